@@ -1,0 +1,1 @@
+execute_process(COMMAND ${PROGRAMM} -h RESULT_VARIABLE rc)

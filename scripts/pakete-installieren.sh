@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing need, only those that are missing.
+# Usage: scripts/pakete-installieren.sh GRUPPE...   (linux, windows, browser)
+set -euo pipefail
+
+declare -A gruppe
+gruppe[linux]="build-essential cmake ninja-build pkg-config git ca-certificates
+  libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev libzip-dev libre2-dev libfmt-dev
+  libssl-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
+  lua5.1 zip unzip python3 curl jq hyperfine clang-format xdg-utils"
+
+fehlend=()
+for name in "$@"; do
+  [ -n "${gruppe[$name]+x}" ] || { echo "unbekannte Gruppe: $name" >&2; exit 2; }
+  for paket in ${gruppe[$name]}; do
+    if ! dpkg-query -W -f='${Status}' "$paket" 2>/dev/null | grep -q 'install ok installed'; then
+      fehlend+=("$paket")
+    fi
+  done
+done
+[ ${#fehlend[@]} -eq 0 ] && exit 0
+
+als_root=()
+[ "$(id -u)" -eq 0 ] || als_root=(sudo)
+echo "Installiere: ${fehlend[*]}"
+"${als_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${als_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${fehlend[@]}"
