@@ -1,1 +1,0 @@
-execute_process(COMMAND ${PROGRAMM} -h RESULT_VARIABLE rc)

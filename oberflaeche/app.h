@@ -1,0 +1,61 @@
+// The one application object: it owns the installation list, the settings and the watcher, and
+// serves the page and its JSON endpoints on the loopback interface.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "basis/fehler.h"
+#include "einstellungen/speicher.h"
+#include "wow/finden.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace oberflaeche {
+
+using Anfrage = httplib::Request;
+using Antwort = httplib::Response;
+
+class App {
+ public:
+  App(std::string fassung, einstellungen::Werte werte);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Opens 127.0.0.1 on a port the system picks, registers the routes and starts serving.
+  // Returns the page address "http://127.0.0.1:PORT".
+  basis::Ergebnis<std::string> Starten();
+
+  const std::string Fassung;
+
+  // Guards installationen, werte and angebot; held only for copying and small updates.
+  std::mutex mu;
+  std::optional<std::vector<wow::Installation>> installationen;  // absent until first status
+  einstellungen::Werte werte;
+  std::map<std::string, std::string> angebot;  // package folder -> display name
+
+  // Handlers, named after their routes.
+  void seiteAusliefern(const Anfrage& anfrage, Antwort& antwort);
+  void logoAusliefern(const Anfrage& anfrage, Antwort& antwort);
+  void wasserzeichenAusliefern(const Anfrage& anfrage, Antwort& antwort);
+
+ private:
+  std::unique_ptr<httplib::Server> server_;
+  std::jthread serverFaden_;
+  std::atomic<bool> serverFertig_ = false;
+  int port_ = 0;
+  bool zulassen(const Anfrage& anfrage, Antwort& antwort) const;
+};
+
+}  // namespace oberflaeche
