@@ -176,8 +176,8 @@ TEST(Finden, ReihenfolgeUndDoppelte) {
   SpielAnlegen(tmp.Pfad() / "wow", {"_classic_era_", "_retail_"});
   SpielAnlegen(tmp.Pfad() / "WOW", {"_classic_era_", "_retail_"});  // the same on Windows
   SpielAnlegen(tmp.Pfad() / "ohneZweig");
-  SpielAnlegen(tmp.Pfad() / "ä", {"_retail_"});
-  SpielAnlegen(tmp.Pfad() / "Ä", {"_retail_"});
+  SpielAnlegen(tmp.Pfad() / basis::PfadAusUtf8("ä"), {"_retail_"});
+  SpielAnlegen(tmp.Pfad() / basis::PfadAusUtf8("Ä"), {"_retail_"});
   SpielAnlegen(tmp.Pfad() / "klassik", {"_classic_"});
   const auto wow = verbinden(b, {"wow"});
   const std::vector<Kandidat> kandidaten = {

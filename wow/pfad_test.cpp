@@ -112,13 +112,16 @@ TEST(Pfad, IstOrdner) {
   const auto basis = basis::Utf8(tmp.Pfad());
   std::filesystem::create_directories(tmp.Pfad() / "echt");
   std::ofstream(tmp.Pfad() / "datei") << "x";
-  std::filesystem::create_directory_symlink(tmp.Pfad() / "echt", tmp.Pfad() / "verweis");
+  // Links need rights on Windows and do not exist under Wine; where they work, they count.
+  std::error_code ohneVerweis;
+  std::filesystem::create_directory_symlink(tmp.Pfad() / "echt", tmp.Pfad() / "verweis",
+                                            ohneVerweis);
   const struct {
     std::string pfad;
     bool ordner;
   } faelle[] = {
       {basis + "/echt", true},
-      {basis + "/verweis", true},
+      {basis + "/verweis", !ohneVerweis},
       {basis + "/datei", false},
       {basis + "/fehlt", false},
       {basis + "/datei/unter", false},
