@@ -110,8 +110,9 @@ std::optional<Installation> Pruefen(std::string_view pfad) {
   if (!istAbsolut(p)) return std::nullopt;
   if (auto addOns = addOnsIn(p); istOrdner(addOns)) return selbstGewaehlt(p, addOns);
   if (auto zweige = zweigeIn(p); !zweige.empty()) return zweige.front();
-  if (letzterTeil(p) == "AddOns" && istOrdner(p))
+  if (letzterTeil(p) == "AddOns" && istOrdner(p)) {
     return selbstGewaehlt(elternOrdner(elternOrdner(p)), p);
+  }
   return std::nullopt;
 }
 
