@@ -1,8 +1,11 @@
-// Game installations: what one is, and (with discovery) where they are.
+// Game installations: what one is, and where they are on this computer.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace wow {
 
@@ -19,5 +22,22 @@ struct Installation {
 
   bool operator==(const Installation&) const = default;
 };
+
+// Every installation found on its own (registry, launcher database, usual folders), in that
+// order, each addon folder once. Empty when there is none; failures only mean "not found here".
+std::vector<Installation> Finden();
+
+// The installation in a folder the player typed: the game branch itself, a game folder with
+// branches (the first branch wins) or the Interface/AddOns folder of a branch. Nothing for a
+// relative path or any folder that is none of these.
+std::optional<Installation> Pruefen(std::string_view pfad);
+
+// Every installation in a typed folder, best match first: all branches of a game folder, else
+// what Pruefen finds, else none.
+std::vector<Installation> PruefenAlle(std::string_view pfad);
+
+// True while any game client runs on this computer, whichever installation it belongs to.
+// Blocks until the process list has been read.
+bool SpielLaeuft();
 
 }  // namespace wow
