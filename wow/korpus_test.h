@@ -7,14 +7,35 @@
 #include <string>
 #include <string_view>
 
-#define KRUMFELDEN_KORPUS(X)                                                                     \
-  X(abgeschnitten)                                                                               \
-  X(absolut)                                                                                     \
-  X(beschaedigt) X(bombe) X(datenstrom) X(fifo) X(fremdes_addon) X(grenze) X(grossklein)         \
-      X(gut_gespeichert) X(gut_infozip) X(gut_python) X(html) X(kletternd)                       \
-          X(kletternd_rueckstrich) X(kletternd_tief) X(laufwerk) X(laufwerk_rueckstrich) X(leer) \
-              X(luegner) X(ohne_ende) X(ohne_ordner) X(pruefsumme) X(rueckstrich) X(verfahren)   \
-                  X(verknuepfung)
+// clang-format off
+#define KRUMFELDEN_KORPUS(X) \
+  X(abgeschnitten) \
+  X(absolut) \
+  X(beschaedigt) \
+  X(bombe) \
+  X(datenstrom) \
+  X(fifo) \
+  X(fremdes_addon) \
+  X(grenze) \
+  X(grossklein) \
+  X(gut_gespeichert) \
+  X(gut_infozip) \
+  X(gut_python) \
+  X(html) \
+  X(kletternd) \
+  X(kletternd_rueckstrich) \
+  X(kletternd_tief) \
+  X(laufwerk) \
+  X(laufwerk_rueckstrich) \
+  X(leer) \
+  X(luegner) \
+  X(ohne_ende) \
+  X(ohne_ordner) \
+  X(pruefsumme) \
+  X(rueckstrich) \
+  X(verfahren) \
+  X(verknuepfung)
+// clang-format on
 
 namespace eingebettet {
 #define KRUMFELDEN_KORPUS_EXTERN(name) extern const std::span<const unsigned char> korpus_##name;
