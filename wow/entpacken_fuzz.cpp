@@ -20,6 +20,10 @@ const fs::path& spielwiese() {
              ("krumfelden-entpacken-fuzz-" + std::to_string(std::uintmax_t(::getpid())));
     fs::remove_all(p);
     fs::create_directories(p);
+    std::atexit([] {
+      std::error_code egal;
+      fs::remove_all(spielwiese(), egal);
+    });
     return p;
   }();
   return pfad;
