@@ -19,11 +19,21 @@ Ergebnis<std::string> DateiLesen(const std::filesystem::path& pfad) {
     return std::unexpected(
         SystemFehler("open", pfad, std::error_code(errno, std::generic_category())));
   }
+  // Read in large blocks: through stream iterators a package of some 30 MB took most of a
+  // second and twice its size in memory.
   std::string inhalt;
   std::error_code ec;
   auto groesse = std::filesystem::file_size(pfad, ec);
-  if (!ec) inhalt.reserve(groesse);
-  inhalt.assign(std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>());
+  if (!ec && groesse > 0) {
+    inhalt.resize(groesse);
+    ein.read(inhalt.data(), std::streamsize(groesse));
+    inhalt.resize(std::size_t(ein.gcount()));
+  }
+  // Whatever the size did not tell: a file that grew meanwhile, or one without a known size.
+  char puffer[64 * 1024];
+  while (ein.read(puffer, sizeof puffer) || ein.gcount() > 0) {
+    inhalt.append(puffer, std::size_t(ein.gcount()));
+  }
   if (ein.bad()) {
     return std::unexpected(SystemFehler("read", pfad, std::make_error_code(std::errc::io_error)));
   }
