@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "basis/json_intern.h"
 #include "basis/utf8.h"
 
 namespace basis::json {
@@ -64,6 +65,10 @@ std::string surrogateHeilen(std::string text) {
 
 }  // namespace
 
+std::string Lesbar(std::string_view text) {
+  return surrogateHeilen(Utf8Heilen(text));
+}
+
 std::string Utf8Heilen(std::string_view text) {
   if (utf8::Gueltig(text)) return std::string(text);
   std::string heil;
@@ -79,7 +84,7 @@ std::string Utf8Heilen(std::string_view text) {
 }
 
 Ergebnis<Wert> Lesen(std::string_view text) {
-  std::string heil = surrogateHeilen(Utf8Heilen(text));
+  std::string heil = Lesbar(text);
   Wert ergebnis;
   nlohmann::detail::json_sax_dom_parser<Wert> dom(ergebnis, true);
   try {
@@ -169,6 +174,14 @@ bool Umwandeln(const Wert& w, double& ziel) {
 
 bool Umwandeln(const Wert& w, Wert& ziel) {
   ziel = w;
+  return true;
+}
+
+bool Umwandeln(const Wert& w, Zeitpunkt& ziel) {
+  if (!w.is_string()) return false;
+  auto zeit = Rfc3339Lesen(w.get_ref<const std::string&>());
+  if (!zeit) return false;
+  ziel = *zeit;
   return true;
 }
 

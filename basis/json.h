@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "basis/fehler.h"
+#include "basis/zeit.h"
 
 namespace basis::json {
 
@@ -57,7 +58,8 @@ bool Umwandeln(const Wert& w, std::optional<bool>& ziel);
 bool Umwandeln(const Wert& w, std::int64_t& ziel);
 bool Umwandeln(const Wert& w, int& ziel);
 bool Umwandeln(const Wert& w, double& ziel);
-bool Umwandeln(const Wert& w, Wert& ziel);  // raw member, kept as it is
+bool Umwandeln(const Wert& w, Wert& ziel);       // raw member, kept as it is
+bool Umwandeln(const Wert& w, Zeitpunkt& ziel);  // an RFC 3339 text
 template <class T>
 bool Umwandeln(const Wert& w, std::vector<T>& ziel);
 template <class T>
@@ -124,6 +126,18 @@ Ergebnis<T> LesenAls(std::string_view text) {
   if (!JsonLesen(felder, ziel)) return Fehlschlag(felder.Problem());
   return ziel;
 }
+
+// One member of a JSON object: its key, decoded, and its value as it stands in the text.
+struct Mitglied {
+  std::string schluessel;
+  std::string_view roh;
+};
+
+// The members of the object that is the first JSON value of `text`, in the order of the text,
+// each value exactly as written there (the four letters null included). The whole first value
+// is checked as Lesen checks it, but no tree is built, so a large text costs little more memory
+// than itself. The views point into `text`.
+Ergebnis<std::vector<Mitglied>> Mitglieder(std::string_view text);
 
 // One JSON text without line breaks, or with `einrueckung` blanks per level (no final line feed
 // either way).

@@ -165,5 +165,82 @@ TEST(JsonSchreiben, ZahlenLesenSichGleichZurueck) {
   }
 }
 
+struct MitZeit {
+  Zeitpunkt stand{};
+};
+
+bool JsonLesen(const Felder& f, MitZeit& m) {
+  return f.Feld("stand", m.stand);
+}
+
+TEST(JsonLesen, ZeitNachRfc3339) {
+  auto gelesen = LesenAls<MitZeit>(R"({"stand":"1970-01-01T00:00:01.5Z"})");
+  ASSERT_TRUE(gelesen);
+  EXPECT_EQ(gelesen->stand.time_since_epoch(), std::chrono::milliseconds(1500));
+  EXPECT_TRUE(LesenAls<MitZeit>(R"({"stand":null})"));
+  for (const char* text : {R"({"stand":"1970-01-01"})", R"({"stand":0})"}) {
+    auto falsch = LesenAls<MitZeit>(text);
+    ASSERT_FALSE(falsch) << text;
+    EXPECT_NE(falsch.error().Text().find("\"stand\""), std::string::npos);
+  }
+}
+
+std::string alsText(const std::vector<Mitglied>& mitglieder) {
+  std::string text;
+  for (const auto& m : mitglieder) text += m.schluessel + "=" + std::string(m.roh) + "|";
+  return text;
+}
+
+TEST(JsonMitglieder, WerteStehenWieImText) {
+  const struct {
+    std::string eingabe;
+    std::string erwartet;
+  } faelle[] = {
+      {"{}", ""},
+      {" \n{ } nachher", ""},
+      {R"({"a": [1, {"b": "}]"}] , "B":null,"c":"x\"y" ,"d":-1.5e3,"e":true})",
+       R"(a=[1, {"b": "}]"}]|B=null|c="x\"y"|d=-1.5e3|e=true|)"},
+      {R"({"\u0061":{ "x" : [ ] },"a":"zwei"}{"c":1})", R"(a={ "x" : [ ] }|a="zwei"|)"},
+      {"{\"t\":\"a\xFF\"}", "t=\"a\xFF\"|"},
+      {R"({"t":"\ud800"})", R"(t="\ud800"|)"},
+  };
+  for (const auto& fall : faelle) {
+    auto mitglieder = Mitglieder(fall.eingabe);
+    ASSERT_TRUE(mitglieder) << fall.eingabe << ": " << mitglieder.error().Text();
+    EXPECT_EQ(alsText(*mitglieder), fall.erwartet) << fall.eingabe;
+  }
+}
+
+TEST(JsonMitglieder, UnlesbaresUndAnderesAlsObjekt) {
+  const struct {
+    std::string eingabe;
+    std::string erwartet;  // start of the error text
+  } faelle[] = {
+      {"", "[json.exception.parse_error"},
+      {R"({"a":[1,2})", "[json.exception.parse_error"},
+      {R"({"a":1,})", "[json.exception.parse_error"},
+      {"<html>", "[json.exception.parse_error"},
+      {"[1]", "kein JSON-Objekt, sondern array"},
+      {" \"text\"", "kein JSON-Objekt, sondern string"},
+      {"null", "kein JSON-Objekt, sondern null"},
+      {"12", "kein JSON-Objekt, sondern number"},
+  };
+  for (const auto& fall : faelle) {
+    auto mitglieder = Mitglieder(fall.eingabe);
+    ASSERT_FALSE(mitglieder) << fall.eingabe;
+    EXPECT_EQ(mitglieder.error().Text().rfind(fall.erwartet, 0), 0u)
+        << fall.eingabe << ": " << mitglieder.error().Text();
+  }
+}
+
+TEST(JsonMitglieder, TiefeVerschachtelungOhneBaum) {
+  const std::size_t tiefe = 1'000'000;
+  std::string text = R"({"tief":)" + std::string(tiefe, '[') + std::string(tiefe, ']') + "}";
+  auto mitglieder = Mitglieder(text);
+  ASSERT_TRUE(mitglieder);
+  ASSERT_EQ(mitglieder->size(), 1u);
+  EXPECT_EQ((*mitglieder)[0].roh.size(), 2 * tiefe);
+}
+
 }  // namespace
 }  // namespace basis::json
