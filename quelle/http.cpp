@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "basis/text.h"
+#include "quelle/puffer.h"
 
 namespace quelle {
 
@@ -133,7 +134,8 @@ void koerperVorbereiten(Uebertragung& u) {
   curl_easy_getinfo(u.griff, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &laenge);
   // Room for the whole body at once, but never more than the cap, whatever the answer claims.
   if (laenge > 0) {
-    u.antwort.koerper.reserve(std::min<std::size_t>(std::size_t(laenge), u.anfrage.grenze));
+    pufferReservieren(u.antwort.koerper,
+                      std::min<std::size_t>(std::size_t(laenge), u.anfrage.grenze));
   }
 }
 
@@ -263,6 +265,8 @@ void einstellen(CURL* griff, Uebertragung& u, CURLU* url, curl_slist* kopf, char
   // Only Schannel checks revocation; an unreachable revocation list must not block the site.
   curl_easy_setopt(griff, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_REVOKE_BEST_EFFORT));
   curl_easy_setopt(griff, CURLOPT_NOSIGNAL, 1L);
+  // Fewer, larger reads: the default 16 KiB makes a large download cost six times the calls.
+  curl_easy_setopt(griff, CURLOPT_BUFFERSIZE, 128L * 1024);
   curl_easy_setopt(griff, CURLOPT_TIMEOUT_MS, millisekunden);
   curl_easy_setopt(griff, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(griff, CURLOPT_XFERINFOFUNCTION, &fortschritt);
