@@ -65,6 +65,26 @@ std::string surrogateHeilen(std::string text) {
 
 }  // namespace
 
+std::string MeldungKuerzen(std::string_view meldung) {
+  // The parser quotes the whole token it stopped in, which for a cut-off text is most of it.
+  constexpr std::size_t Hoechstens = 200;
+  if (meldung.size() <= Hoechstens) return std::string(meldung);
+  std::size_t ende = Hoechstens;
+  while (ende > 0 && (static_cast<unsigned char>(meldung[ende]) & 0xC0) == 0x80) --ende;
+  return std::string(meldung.substr(0, ende)) + "…";
+}
+
+bool MussHeilen(std::string_view text) {
+  if (!utf8::Gueltig(text)) return true;
+  for (auto pos = text.find("\\u"); pos != std::string_view::npos;
+       pos = text.find("\\u", pos + 1)) {
+    if (auto einheit = escape(text, pos); einheit && *einheit >= 0xD800 && *einheit <= 0xDFFF) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string Lesbar(std::string_view text) {
   return surrogateHeilen(Utf8Heilen(text));
 }
@@ -91,7 +111,7 @@ Ergebnis<Wert> Lesen(std::string_view text) {
     // strict = false: only the first value counts, whatever follows it.
     Wert::sax_parse(heil, &dom, nlohmann::detail::input_format_t::json, false);
   } catch (const nlohmann::json::exception& e) {
-    return Fehlschlag(e.what());
+    return Fehlschlag(MeldungKuerzen(e.what()));
   }
   return ergebnis;
 }

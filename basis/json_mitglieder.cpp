@@ -25,7 +25,7 @@ struct Pruefer {
   bool start_array(std::size_t) { return true; }
   bool end_array() { return true; }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& fehler) {
-    meldung = fehler.what();
+    meldung = MeldungKuerzen(fehler.what());
     return false;
   }
 };
@@ -100,10 +100,11 @@ const char* artName(char erstes) {
 }  // namespace
 
 Ergebnis<std::vector<Mitglied>> Mitglieder(std::string_view text) {
-  if (pruefen(text)) {
+  if (auto meldung = pruefen(text)) {
     // Bad UTF-8 and lone surrogates are read leniently; they only ever stand inside strings,
     // so the healed text has the same structure.
-    if (auto meldung = pruefen(Lesbar(text))) return Fehlschlag(*meldung);
+    if (!MussHeilen(text)) return Fehlschlag(*meldung);
+    if (auto nochmal = pruefen(Lesbar(text))) return Fehlschlag(*nochmal);
   }
   std::size_t pos = leerUeberspringen(text, 0);
   if (text[pos] != '{') {

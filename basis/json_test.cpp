@@ -233,6 +233,17 @@ TEST(JsonMitglieder, UnlesbaresUndAnderesAlsObjekt) {
   }
 }
 
+TEST(JsonLesen, FehlermeldungZitiertNichtDenGanzenText) {
+  const std::string abgeschnitten = R"({"a":")" + std::string(100000, 'x');
+  auto gelesen = Lesen(abgeschnitten);
+  auto mitglieder = Mitglieder(abgeschnitten);
+  ASSERT_FALSE(gelesen);
+  ASSERT_FALSE(mitglieder);
+  EXPECT_LT(gelesen.error().Text().size(), 300u);
+  EXPECT_EQ(gelesen.error().Text(), mitglieder.error().Text());
+  EXPECT_TRUE(gelesen.error().Text().starts_with("[json.exception.parse_error.101]"));
+}
+
 TEST(JsonMitglieder, TiefeVerschachtelungOhneBaum) {
   const std::size_t tiefe = 1'000'000;
   std::string text = R"({"tief":)" + std::string(tiefe, '[') + std::string(tiefe, ']') + "}";
