@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "testhilfe/gildenseite.h"
+#include "testhilfe/umgebung.h"
 
 namespace quelle {
 namespace {
@@ -29,11 +28,11 @@ TEST(Neu, AdressenUndUmgebung) {
   EXPECT_EQ(standard->ClassCodexAdresse, "https://dl.classcodex.gg");
   EXPECT_EQ(Neu("http://127.0.0.1:9/seite/")->Adresse, "http://127.0.0.1:9/seite/");
 
-  static char gesetzt[] = "KRUMFELDEN_CLASSCODEX_ADRESSE=http://127.0.0.1:9/cc";
-  static char leer[] = "KRUMFELDEN_CLASSCODEX_ADRESSE=";
-  putenv(gesetzt);
-  EXPECT_EQ(Neu("")->ClassCodexAdresse, "http://127.0.0.1:9/cc");
-  putenv(leer);
+  {
+    testhilfe::UmgebungWert gesetzt("KRUMFELDEN_CLASSCODEX_ADRESSE", "http://127.0.0.1:9/cc");
+    EXPECT_EQ(Neu("")->ClassCodexAdresse, "http://127.0.0.1:9/cc");
+  }
+  testhilfe::UmgebungWert leer("KRUMFELDEN_CLASSCODEX_ADRESSE", "");
   EXPECT_EQ(Neu("")->ClassCodexAdresse, "https://dl.classcodex.gg");
 }
 
