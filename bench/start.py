@@ -56,10 +56,12 @@ def python_start(ordner):
     return dauer
 
 
-def rss_kib(pid):
+def rss_kib(pid, art="VmRSS:"):
+    """Resident KiB of the process: all of it, or only its own ("RssAnon:") without the shared
+    library pages."""
     with open(f"/proc/{pid}/status") as f:
         for zeile in f:
-            if zeile.startswith("VmRSS:"):
+            if zeile.startswith(art):
                 return int(zeile.split()[1])
     return 0
 
@@ -82,16 +84,18 @@ def main():
           f"(python3 -m http.server: {sie * 1000:.1f} ms, Verhältnis {wir / sie:.2f})")
 
     _, prozess, port = unser_start(env)
-    nach_start = rss_kib(prozess.pid)
+    nach_start, eigen_start = rss_kib(prozess.pid), rss_kib(prozess.pid, "RssAnon:")
     verbindung = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
     for _ in range(1000):
         verbindung.request("GET", "/api/stand")
         verbindung.getresponse().read()
-    nach_anfragen = rss_kib(prozess.pid)
+    nach_anfragen, eigen_anfragen = rss_kib(prozess.pid), rss_kib(prozess.pid, "RssAnon:")
     prozess.kill()
     prozess.wait()
     print(f"Resident nach dem Start: {nach_start / 1024:.1f} MiB, "
-          f"nach 1000 Statusabfragen: {nach_anfragen / 1024:.1f} MiB")
+          f"nach 1000 Statusabfragen: {nach_anfragen / 1024:.1f} MiB "
+          f"(davon eigener Speicher ohne geteilte Bibliotheken: {eigen_start / 1024:.1f} und "
+          f"{eigen_anfragen / 1024:.1f} MiB)")
 
 
 if __name__ == "__main__":
