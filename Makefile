@@ -1,5 +1,5 @@
-# The two commands of the README. Both install what is missing first.
-.PHONY: run test
+# The three commands of the README. Each installs what is missing first.
+.PHONY: run test demo
 
 run:
 	scripts/pakete-installieren.sh linux
@@ -9,3 +9,9 @@ run:
 
 test:
 	scripts/alle-tests.sh
+
+demo:
+	scripts/pakete-installieren.sh linux
+	cmake --preset linux
+	cmake --build --preset linux
+	scripts/demo.sh

@@ -1,0 +1,2 @@
+-- DIDODa (Probefassung der Probeseite)
+DIDODaDB = DIDODaDB or {}

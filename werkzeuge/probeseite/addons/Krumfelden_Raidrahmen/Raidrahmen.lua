@@ -1,0 +1,1 @@
+-- Raidrahmen (Probefassung der Probeseite)

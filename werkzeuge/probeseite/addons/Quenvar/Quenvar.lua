@@ -1,0 +1,2 @@
+-- Quenvar (Probefassung der Probeseite)
+QuenvarDB = QuenvarDB or {}

@@ -1,0 +1,2 @@
+-- ROVuruvo (Probefassung der Probeseite)
+ROVuruvoDB = ROVuruvoDB or {}
