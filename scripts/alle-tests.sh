@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds and runs every test suite of the project: the format check and the native suite.
+# Builds and runs every test suite of the project: the format check, the native suite and the
+# page in a real browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/pakete-installieren.sh linux
+scripts/pakete-installieren.sh linux browser
 
 echo "== Formatprüfung"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
@@ -12,3 +13,8 @@ echo "== Linux"
 cmake --preset linux -DKRUMFELDEN_WERROR=ON
 cmake --build --preset linux
 ctest --preset linux -j "$(nproc)"
+
+echo "== Browser"
+# No browser download: the tests drive Debian's chromium.
+(cd oberflaeche/seite && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --silent)
+KRUMFELDEN_BAU="$PWD/build/linux" node --test oberflaeche/seite/seite_test.mjs

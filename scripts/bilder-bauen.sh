@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Turns the SVG sources of the page's pictures into the WebP files that the build embeds.
-# The WebP files are committed; run this after changing a picture (needs librsvg2-bin, webp).
+# The WebP files are committed; run this after changing a picture.
 set -euo pipefail
+"$(dirname "$0")/pakete-installieren.sh" bilder
 cd "$(dirname "$0")/../oberflaeche/seite"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, only those that are missing.
-# Usage: scripts/pakete-installieren.sh GRUPPE...   (linux, windows, browser)
+# Usage: scripts/pakete-installieren.sh GRUPPE...   (linux, windows, browser, bilder)
 set -euo pipefail
 
 declare -A gruppe
@@ -8,6 +8,10 @@ gruppe[linux]="build-essential cmake ninja-build pkg-config git ca-certificates
   libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev libzip-dev libre2-dev libfmt-dev
   libssl-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   lua5.1 zip unzip python3 curl jq hyperfine clang-format xdg-utils"
+# The page in a real browser: Debian's chromium, driven from Node by playwright-core (npm).
+gruppe[browser]="chromium nodejs npm"
+# Only for scripts/bilder-bauen.sh: SVG to PNG to WebP.
+gruppe[bilder]="librsvg2-bin webp"
 
 fehlend=()
 for name in "$@"; do
