@@ -13,10 +13,15 @@ gruppe[browser]="chromium nodejs npm"
 # Only for scripts/bilder-bauen.sh: SVG to PNG to WebP.
 gruppe[bilder]="librsvg2-bin webp"
 
+# Packages that count as present when their command is there: a Node.js from another source
+# brings its own npm, and Debian's npm package would conflict with it.
+declare -A befehl=([npm]=npm)
+
 fehlend=()
 for name in "$@"; do
   [ -n "${gruppe[$name]+x}" ] || { echo "unbekannte Gruppe: $name" >&2; exit 2; }
   for paket in ${gruppe[$name]}; do
+    if [ -n "${befehl[$paket]+x}" ] && command -v "${befehl[$paket]}" >/dev/null; then continue; fi
     if ! dpkg-query -W -f='${Status}' "$paket" 2>/dev/null | grep -q 'install ok installed'; then
       fehlend+=("$paket")
     fi

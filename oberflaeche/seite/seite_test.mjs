@@ -332,6 +332,7 @@ test("Bereiniger der Notizen: nur träge Formatierung bleibt", async (t) => {
   assert.equal(await seite.evaluate(() => window.__boese), undefined);
   assert.deepEqual(dialoge, []);
   assert.deepEqual(fehler, []);
+  await bild(seite, "bereiniger-tabelle");
 });
 
 test("feindliche Notizen von der Gildenseite laufen nicht und laden nichts", async (t) => {
@@ -421,4 +422,5 @@ test("Größenangaben und Band-Einzahl", async (t) => {
     return [eins, document.getElementById("band-seite-neben").textContent, document.getElementById("band-addon").textContent];
   });
   assert.deepEqual(neben, ["1 Addon im Angebot", "2 Addons im Angebot", "keins"]);
+  await bild(seite, "groessen-und-band");
 });
