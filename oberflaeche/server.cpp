@@ -65,6 +65,9 @@ std::vector<Route> routen() {
       {"/wasserzeichen.webp", &App::wasserzeichenAusliefern},
       {"/didoda.webp", [](App&, const Anfrage&,
                           Antwort& antwort) { bildAusliefern(antwort, eingebettet::didoda); }},
+      {"/api/einspielen", &App::einspielen},
+      {"/api/entfernen", &App::entfernen},
+      {"/api/pakete", &App::pakete},
   };
 }
 
