@@ -11,11 +11,11 @@
 #include "konsole.h"
 #include "oberflaeche/app.h"
 #include "oberflaeche/oeffnen.h"
+#include "quelle/server.h"
 
 namespace {
 
 constexpr const char* fassung = "0.22.1";
-constexpr const char* standardSeite = "https://krumfelden.de/addons";
 
 // Keeps the console window open after a failed start until the player has read it.
 void warten() {
@@ -39,14 +39,15 @@ int main(int argc, char** argv) {
   std::vector<std::string> argumente(argv + (argc > 0 ? 1 : 0), argv + argc);
   std::string programm =
       argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "krumfelden-addons";
-  auto gelesen = BefehlszeileLesen(argumente, programm, standardSeite);
+  auto gelesen = BefehlszeileLesen(argumente, programm, std::string(quelle::StandardAdresse));
   if (auto* abbruch = std::get_if<Abbruch>(&gelesen)) {
     (abbruch->code == 0 ? std::cout : std::cerr) << abbruch->text;
     beenden(abbruch->code);
   }
   const Optionen& optionen = std::get<Optionen>(gelesen);
 
-  oberflaeche::App app(fassung, einstellungen::Laden());
+  auto client = quelle::Neu(optionen.seite);
+  oberflaeche::App app(fassung, client, einstellungen::Laden());
   auto adresse = app.Starten();
   if (!adresse) {
     std::cerr << "Start fehlgeschlagen: " << adresse.error().Text() << "\n";

@@ -15,6 +15,7 @@
 #include "basis/fehler.h"
 #include "einstellungen/speicher.h"
 #include "oberflaeche/waechter.h"
+#include "quelle/server.h"
 #include "wow/finden.h"
 
 namespace httplib {
@@ -30,7 +31,7 @@ using Antwort = httplib::Response;
 
 class App {
  public:
-  App(std::string fassung, einstellungen::Werte werte);
+  App(std::string fassung, std::shared_ptr<quelle::Client> quelle, einstellungen::Werte werte);
   ~App();
   App(const App&) = delete;
   App& operator=(const App&) = delete;
@@ -40,6 +41,7 @@ class App {
   basis::Ergebnis<std::string> Starten();
 
   const std::string Fassung;
+  const std::shared_ptr<quelle::Client> Quelle;  // shared by every request and the watcher
 
   // Guards installationen, werte and angebot; held only for copying and small updates.
   std::mutex mu;

@@ -67,6 +67,7 @@ std::vector<Route> routen() {
                           Antwort& antwort) { bildAusliefern(antwort, eingebettet::didoda); }},
       {"/api/stand", &App::stand},
       {"/api/ordner", &App::ordner},
+      {"/api/schluessel", &App::schluessel},
       {"/api/wache", &App::wacheSchalten},
       {"/api/mitgeben", &App::mitgebenSchalten},
   };
@@ -85,8 +86,8 @@ void ablehnen(Antwort& antwort, std::string_view satz) {
 
 }  // namespace
 
-App::App(std::string fassung, einstellungen::Werte werte)
-    : Fassung(std::move(fassung)), werte(std::move(werte)) {}
+App::App(std::string fassung, std::shared_ptr<quelle::Client> quelle, einstellungen::Werte werte)
+    : Fassung(std::move(fassung)), Quelle(std::move(quelle)), werte(std::move(werte)) {}
 
 // The program itself never stops its server; tests do, many times.
 App::~App() {

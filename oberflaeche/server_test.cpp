@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 
 // A started App and a client talking to it, as the page would.
 struct Laufend {
-  App app{"0.22.1", {}};
+  App app{"0.22.1", quelle::Neu("http://127.0.0.1:9"), {}};
   std::string adresse = app.Starten().value();
   int port = std::stoi(adresse.substr(adresse.rfind(':') + 1));
   httplib::Client client{"127.0.0.1", port};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "basis/datei.h"
+#include "quelle/server.h"
 
 namespace testhilfe {
 
@@ -15,10 +16,11 @@ oberflaeche::App& gestartet(oberflaeche::App& app, oberflaeche::WachTakt takt) {
 
 }  // namespace
 
-LaufendeApp::LaufendeApp(einstellungen::Werte werte, oberflaeche::WachTakt takt)
+LaufendeApp::LaufendeApp(einstellungen::Werte werte, oberflaeche::WachTakt takt,
+                         const std::string& seite)
     : home_("HOME", basis::Utf8(heim_.Pfad())),
       winePrefix_("WINEPREFIX", ""),
-      app("0.22.1", std::move(werte)),
+      app("0.22.1", quelle::Neu(seite), std::move(werte)),
       adresse(gestartet(app, takt).Starten().value()),
       port(std::stoi(adresse.substr(adresse.rfind(':') + 1))),
       client("127.0.0.1", port) {}

@@ -16,7 +16,9 @@ namespace testhilfe {
 
 class LaufendeApp {
  public:
-  explicit LaufendeApp(einstellungen::Werte werte = {}, oberflaeche::WachTakt takt = {});
+  // `seite` is the guild site's address; by default one where nothing listens.
+  explicit LaufendeApp(einstellungen::Werte werte = {}, oberflaeche::WachTakt takt = {},
+                       const std::string& seite = "http://127.0.0.1:9");
 
   // The temporary home folder; discovery searches the Wine prefix "<Heim>/.wine" in it.
   const std::filesystem::path& Heim() const { return heim_.Pfad(); }
