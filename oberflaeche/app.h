@@ -14,6 +14,7 @@
 
 #include "basis/fehler.h"
 #include "einstellungen/speicher.h"
+#include "oberflaeche/waechter.h"
 #include "quelle/server.h"
 #include "wow/finden.h"
 
@@ -48,6 +49,11 @@ class App {
   einstellungen::Werte werte;
   std::map<std::string, std::string> angebot;  // package folder -> display name
 
+  // The watcher; created by Starten before the first request and never replaced.
+  std::unique_ptr<waechter> wache;
+  // The watcher's waits; tests shorten them before Starten.
+  WachTakt wachTakt;
+
   // Handlers, named after their routes.
   void seiteAusliefern(const Anfrage& anfrage, Antwort& antwort);
   void logoAusliefern(const Anfrage& anfrage, Antwort& antwort);
@@ -56,13 +62,11 @@ class App {
   void einspielen(const Anfrage& anfrage, Antwort& antwort);
   void entfernen(const Anfrage& anfrage, Antwort& antwort);
 
-  // The chosen installation (the one whose AddOns the settings name), if it is in the list.
-  std::optional<wow::Installation> gewaehlteInstallation();
-  // Every known installation but `installation`, in list order.
-  std::vector<wow::Installation> andereInstallationen(const wow::Installation& installation);
-
-  // The local time as "HH:MM".
-  static std::string jetzt();
+  void stand(const Anfrage& anfrage, Antwort& antwort);
+  void ordner(const Anfrage& anfrage, Antwort& antwort);
+  void schluessel(const Anfrage& anfrage, Antwort& antwort);
+  void wacheSchalten(const Anfrage& anfrage, Antwort& antwort);
+  void mitgebenSchalten(const Anfrage& anfrage, Antwort& antwort);
 
   // Records the folders and names of a catalogue in `angebot`.
   void angebotMerken(const std::vector<quelle::Paket>& katalog);
@@ -70,17 +74,30 @@ class App {
   // removed list; saved at once.
   void eingespieltMerken(const wow::Installation& installation, std::string_view ordner);
 
-  // Changes the settings under `mu` and saves the changed copy outside it. Saves happen in the
-  // order of the changes, so an older copy never overwrites a newer one; a failed save is not
-  // reported (the settings in memory stay the truth).
-  void werteAendern(const std::function<void(einstellungen::Werte&)>& aendern);
+  // The chosen installation: the first listed one whose AddOns folder is the one the settings
+  // name. Nothing when none is chosen or it is not in the list.
+  std::optional<wow::Installation> gewaehlteInstallation();
+  // Every listed installation but `ausser` (told apart by AddOns), in list order.
+  std::vector<wow::Installation> andereInstallationen(const wow::Installation& ausser);
+
+  // Changes the settings with `aendern` under mu and saves the changed record outside it.
+  // Saves run one at a time in the order of their changes, so the file always ends holding the
+  // latest settings. Lock order: the watcher's lock, then this save lock, then mu.
+  struct Geaendert {
+    einstellungen::Werte werte;  // as saved
+    basis::Ergebnis<void> gesichert;
+  };
+  Geaendert werteAendern(const std::function<void(einstellungen::Werte&)>& aendern);
 
  private:
   std::unique_ptr<httplib::Server> server_;
   std::jthread serverFaden_;
   std::atomic<bool> serverFertig_ = false;
   int port_ = 0;
-  std::mutex sicherMu_;  // taken before mu, held until the changed copy is saved
+  std::mutex sichernMu_;
+  // Held while the watcher is switched and its switch saved, so that two quick switches cannot
+  // leave the watcher running while the file says off, or the reverse.
+  std::mutex wacheSchaltenMu_;
   bool zulassen(const Anfrage& anfrage, Antwort& antwort) const;
 };
 

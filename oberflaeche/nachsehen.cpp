@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "oberflaeche/waechter.h"
 #include "wow/addon.h"
 #include "wow/pfad.h"
 
@@ -54,7 +55,7 @@ Durchgang gildenAddons(const quelle::Client& quelle, const basis::Frist& frist,
 
 Nachgesehen nachsehen(App& app) {
   auto gewaehlt = app.gewaehlteInstallation();
-  if (!gewaehlt) return {App::jetzt(), "Noch kein Spielordner gewählt.", ""};
+  if (!gewaehlt) return {jetzt(), "Noch kein Spielordner gewählt.", ""};
   auto frist = basis::Frist().Kind(kBlickFrist);
   einstellungen::Werte werte;
   {
@@ -79,7 +80,7 @@ Nachgesehen nachsehen(App& app) {
   // (classCodexNachsehen) once it exists: its message joins alle.eingespielt as it is, an error
   // adds "ClassCodex" to alle.fehlgeschlagen.
 
-  Nachgesehen status{App::jetzt(), "", ""};
+  Nachgesehen status{jetzt(), "", ""};
   if (!alle.eingespielt.empty()) {
     status.meldung = verbunden(alle.eingespielt) + " eingespielt. Wenn WoW läuft, tippe /reload.";
   } else if (katalog && katalog->empty()) {
@@ -94,6 +95,15 @@ Nachgesehen nachsehen(App& app) {
   }
   status.fehler = fmt::format("{}", fmt::join(fehler, " "));
   return status;
+}
+
+}  // namespace oberflaeche
+
+namespace oberflaeche {
+
+void waechter::einmalNachsehen() {
+  auto gesehen = nachsehen(app);
+  merken({.Zuletzt = gesehen.zuletzt, .Meldung = gesehen.meldung, .Fehler = gesehen.fehler});
 }
 
 }  // namespace oberflaeche

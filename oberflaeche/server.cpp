@@ -65,8 +65,13 @@ std::vector<Route> routen() {
       {"/wasserzeichen.webp", &App::wasserzeichenAusliefern},
       {"/didoda.webp", [](App&, const Anfrage&,
                           Antwort& antwort) { bildAusliefern(antwort, eingebettet::didoda); }},
+      {"/api/stand", &App::stand},
       {"/api/einspielen", &App::einspielen},
       {"/api/entfernen", &App::entfernen},
+      {"/api/ordner", &App::ordner},
+      {"/api/schluessel", &App::schluessel},
+      {"/api/wache", &App::wacheSchalten},
+      {"/api/mitgeben", &App::mitgebenSchalten},
       {"/api/pakete", &App::pakete},
   };
 }
@@ -95,6 +100,8 @@ App::~App() {
     server_->stop();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  // No handler runs any more; the watcher's tasks still read the App until they are joined.
+  wache.reset();
 }
 
 // Only our own address may reach us (against DNS rebinding), and only our own page may act on
@@ -155,11 +162,19 @@ basis::Ergebnis<std::string> App::Starten() {
   server->set_read_timeout(5, 0);
   server->set_payload_max_length(hoechsteKoerperGroesse);
 
+  wache = std::make_unique<waechter>(*this, wachTakt);
+  bool wacheAn;
+  {
+    std::lock_guard sperre(mu);
+    wacheAn = werte.SelbstAktualisieren.value_or(true);
+  }
+
   server_ = std::move(server);
   serverFaden_ = std::jthread([this] {
     server_->listen_after_bind();
     serverFertig_ = true;
   });
+  if (wacheAn) wache->Starten();
   return "http://127.0.0.1:" + std::to_string(port_);
 }
 

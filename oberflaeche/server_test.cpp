@@ -121,15 +121,15 @@ TEST(Server, FremdeHerkunftDarfDieApiNichtBenutzen) {
       {{{"Origin", "http://127.0.0.1:1"}}, "/api/wache", 403},
       {{{"Sec-Fetch-Site", "cross-site"}}, "/api/wache", 403},
       {{{"Sec-Fetch-Site", "same-site"}}, "/api/wache", 403},
-      {{{"Origin", eigene}, {"Sec-Fetch-Site", "same-origin"}}, "/api/wache", 404},
-      {{}, "/api/wache", 404},
+      {{{"Origin", eigene}, {"Sec-Fetch-Site", "same-origin"}}, "/api/wache", 200},
+      {{}, "/api/wache", 200},
       {{{"Origin", "https://boese.example"}}, "/", 200},
       {{{"Sec-Fetch-Site", "cross-site"}}, "/logo.webp", 200},
   };
   for (const auto& fall : faelle) {
     auto antwort = l.client.Post(fall.pfad, fall.kopf, "{\"an\":false}", "application/json");
     ASSERT_TRUE(antwort);
-    // 404 here only means the request got past the checks to the router.
+    // 200 here means the request got past the checks to the handler.
     EXPECT_EQ(antwort->status, fall.status) << fall.pfad << " " << fall.kopf.size();
   }
 }
