@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, only those that are missing.
-# Usage: scripts/pakete-installieren.sh GRUPPE...   (linux, windows, browser, bilder)
+# Usage: scripts/pakete-installieren.sh GRUPPE...   (linux, windows, browser, bilder, fuzz)
 set -euo pipefail
 
 declare -A gruppe
@@ -12,6 +12,9 @@ gruppe[linux]="build-essential cmake ninja-build pkg-config git ca-certificates
 gruppe[browser]="chromium nodejs npm"
 # Only for scripts/bilder-bauen.sh: SVG to PNG to WebP.
 gruppe[bilder]="librsvg2-bin webp"
+# libstdc++ 12 hides <expected> from a clang below 19: only 19 announces concepts at the C++20
+# level it asks for (__cpp_concepts >= 202002L); 14, 15 and 16 do not.
+gruppe[fuzz]="clang-19 libclang-rt-19-dev"
 
 # Packages that count as present when their command is there: a Node.js from another source
 # brings its own npm, and Debian's npm package would conflict with it.

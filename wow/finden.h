@@ -12,6 +12,11 @@
 namespace wow {
 
 struct PaketStand;
+struct Sequenz;
+struct Messwert;
+struct AbgelegterText;
+struct Zauberbuch;
+struct Loeschung;
 
 // One branch of the game on this computer. A plain value; `AddOns` is its identity.
 struct Installation {
@@ -32,6 +37,26 @@ struct Installation {
   basis::Ergebnis<void> EinspielenPaket(std::string_view ordner, std::string_view zip) const;
   // Removes the addon folder `ordner`, which must hold its table-of-contents file.
   basis::Ergebnis<void> EntfernenPaket(std::string_view ordner) const;
+
+  // What the guild's addons saved in the accounts (sequenzen.h, messwerte.h, talente.h,
+  // zauberbuch.h, notizen.h, raid.h). The readers never fail: what cannot be read is missing.
+  std::vector<Sequenz> Sequenzen() const;
+  std::vector<Messwert> Messwerte() const;
+  std::vector<AbgelegterText> texteAus(std::string_view name) const;
+  std::vector<Zauberbuch> Zauberbuecher() const;
+  std::vector<std::string> Notizen() const;
+  std::vector<std::string> Abende() const;
+  std::vector<std::string> Konten() const;
+  bool HatGespeicherteDaten() const;
+  Loeschung DatenLoeschen(std::string_view ordner) const;
+
+  // The files delivered to the guild's addons (addon_speicher.h, notizen.h, raid.h).
+  basis::Ergebnis<void> LibrarySchreiben(std::string_view text) const;
+  basis::Ergebnis<void> QuenvarPaketeSchreiben(std::string_view text) const;
+  basis::Ergebnis<void> NotizenSchreiben(std::string_view text) const;
+  basis::Ergebnis<void> RaidSchreiben(std::string_view text) const;
+  basis::Ergebnis<bool> notizenLeeren() const;
+  basis::Ergebnis<bool> raidLeeren() const;
 
   bool operator==(const Installation&) const = default;
 };

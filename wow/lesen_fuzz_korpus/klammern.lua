@@ -1,0 +1,1 @@
+["talente"] = { } } { {"\"{"} {["text"] = "DIDODA1:q"} 

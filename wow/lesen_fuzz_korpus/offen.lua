@@ -1,0 +1,1 @@
+["exports"] = { { ["text"] = "DIDODA1:a" }, { "offen } 
