@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "basis/datei.h"
+#include "einstellungen/fremd_test.h"
 #include "einstellungen/plattform.h"
 #include "testhilfe/umgebung.h"
 
@@ -121,13 +122,9 @@ TEST(Einstellungen, FremderGeschuetzterSchluesselGibtLeerenSchluessel) {
   w.AddOns = "/a";
   ASSERT_TRUE(Sichern(w));
   std::string text = gelesen();
-  // Same text, but protected by someone else: swap the protected value for one made under
-  // another configuration folder.
-  std::string fremd;
-  {
-    testhilfe::KonfigOrdner anderer;
-    fremd = schuetzen("fremder").value();
-  }
+  // Same text, but protected by someone else: swap the protected value for one that this
+  // user cannot turn back.
+  std::string fremd = fremdGeschuetzt();
   testhilfe::KonfigOrdner wieder;  // back to a fresh folder holding only the copied file
   std::string gespeichert = text.substr(kopf.size(), text.find('"', kopf.size()) - kopf.size());
   text.replace(kopf.size(), gespeichert.size(), fremd);

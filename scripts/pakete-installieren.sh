@@ -15,6 +15,10 @@ gruppe[bilder]="librsvg2-bin webp"
 # libstdc++ 12 hides <expected> from a clang below 19: only 19 announces concepts at the C++20
 # level it asks for (__cpp_concepts >= 202002L); 14, 15 and 16 do not.
 gruppe[fuzz]="clang-19 libclang-rt-19-dev"
+# The Windows build: mingw, the tools to build its libraries from Debian's sources, and Wine.
+gruppe[windows]="cmake ninja-build ca-certificates g++-mingw-w64-x86-64-posix
+  binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine64 dpkg-dev perl python3 python3-six
+  unicode-data"
 
 # Packages that count as present when their command is there: a Node.js from another source
 # brings its own npm, and Debian's npm package would conflict with it.
