@@ -26,6 +26,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# -O2 as in the Linux build: at -O3 GCC 12 reports false -Wrestrict overlaps inside
+# std::string (GCC bug 105329), which -Werror turns into a failed build.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "")
 
 # Tests (and gtest discovery) run the Windows programs under Wine, in the project's own prefix.
 get_filename_component(KRUMFELDEN_WINE "${CMAKE_CURRENT_LIST_DIR}/../scripts/wine.sh" ABSOLUTE)
