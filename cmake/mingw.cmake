@@ -30,6 +30,8 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # std::string (GCC bug 105329), which -Werror turns into a failed build.
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "")
+# The players download the .exe: without the symbols it is less than half the size.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-s" CACHE STRING "")
 
 # Tests (and gtest discovery) run the Windows programs under Wine, in the project's own prefix.
 get_filename_component(KRUMFELDEN_WINE "${CMAKE_CURRENT_LIST_DIR}/../scripts/wine.sh" ABSOLUTE)
