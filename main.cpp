@@ -1,11 +1,11 @@
 // Krumfelden Addons: starts the local control page and waits until the console is closed.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <variant>
 
+#include "basis/datei.h"
 #include "befehlszeile.h"
 #include "einstellungen/speicher.h"
 #include "konsole.h"
@@ -37,8 +37,10 @@ int main(int argc, char** argv) {
   KonsoleEinrichten();
 
   std::vector<std::string> argumente(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // Through UTF-8 explicitly: a narrow path conversion would garble "Krumfelden für Jürgen.exe"
+  // on Windows.
   std::string programm =
-      argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "krumfelden-addons";
+      argc > 0 ? basis::Utf8(basis::PfadAusUtf8(argv[0]).filename()) : "krumfelden-addons";
   auto gelesen = BefehlszeileLesen(argumente, programm, std::string(quelle::StandardAdresse));
   if (auto* abbruch = std::get_if<Abbruch>(&gelesen)) {
     (abbruch->code == 0 ? std::cout : std::cerr) << abbruch->text;

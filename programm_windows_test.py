@@ -11,6 +11,7 @@ import os
 import pty
 import re
 import select
+import shutil
 import stat
 import subprocess
 import sys
@@ -124,6 +125,17 @@ class Programm(unittest.TestCase):
             self.assertIn("Adresse der Gildenseite, falls die Gilde einmal umzieht",
                           ausgaben[strom].decode())
             self.assertEqual(ausgaben[1 - strom], b"")
+
+    def test_ordner_und_name_mit_umlauten(self):
+        ordner = os.path.join(self.ordner, "Spiele für Jürgen")
+        os.makedirs(ordner)
+        kopie = os.path.join(ordner, "Krumfelden für Jürgen.exe")
+        shutil.copy(PROGRAMM, kopie)
+        prozess = subprocess.run([WINE, kopie, "-h"], capture_output=True, env=self.env,
+                                 timeout=60)
+        self.assertEqual(prozess.returncode, 0)
+        self.assertTrue(prozess.stdout.decode().startswith("Aufruf von Krumfelden für Jürgen.exe:"),
+                        prozess.stdout)
 
 
 if __name__ == "__main__":

@@ -31,7 +31,7 @@ if(WIN32)
   # Schannel (secur32, crypt32), sockets (ws2_32, iphlpapi).
   target_link_libraries(krumfelden_abhaengigkeiten INTERFACE
     krumfelden_curl krumfelden_zip krumfelden_re2 krumfelden_zlib Threads::Threads
-    ws2_32 crypt32 bcrypt secur32 wldap32 advapi32 iphlpapi ole32 shell32)
+    ws2_32 crypt32 bcrypt secur32 wldap32 advapi32 iphlpapi)
   add_library(krumfelden_gtest INTERFACE)
   krumfelden_statisch(krumfelden_gtest_main ${deps}/lib/libgtest_main.a)
   krumfelden_statisch(krumfelden_gtest_gtest ${deps}/lib/libgtest.a)

@@ -3,7 +3,6 @@
 #include <windows.h>
 // windows.h first: the others build on its types.
 #include <dpapi.h>
-#include <shlobj.h>
 #include <wincrypt.h>
 
 #include <cstdlib>
@@ -56,20 +55,10 @@ DATA_BLOB blob(std::string_view daten) {
 }  // namespace
 
 basis::Ergebnis<fs::path> konfigurationsOrdner() {
-  // The variable first, as Windows' own programs do; read wide, so "C:\Users\Jürgen" stays whole.
-  if (const wchar_t* appdata = _wgetenv(L"APPDATA"); appdata && *appdata) return fs::path(appdata);
-  wchar_t* ordner = nullptr;
-  HRESULT ergebnis =
-      SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &ordner);
-  if (FAILED(ergebnis)) {
-    if (ordner) CoTaskMemFree(ordner);
-    return std::unexpected(basis::Fehler(
-        "%AppData% ist nicht gesetzt: ",
-        basis::SystemFehler("SHGetKnownFolderPath", basis::WindowsFehler(HRESULT_CODE(ergebnis)))));
-  }
-  fs::path pfad(ordner);
-  CoTaskMemFree(ordner);
-  return pfad;
+  // Read wide, so "C:\Users\Jürgen\AppData\Roaming" stays whole whatever the code page.
+  const wchar_t* appdata = _wgetenv(L"APPDATA");
+  if (!appdata || !*appdata) return basis::Fehlschlag("%AppData% ist nicht gesetzt");
+  return fs::path(appdata);
 }
 
 bool istGeschuetzt(std::string_view gespeichert) {

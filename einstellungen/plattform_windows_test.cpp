@@ -32,12 +32,11 @@ TEST(EinstellungenWindows, OrdnerAusAppDataMitUmlauten) {
   testhilfe::UmgebungSetzen("APPDATA", "");
 }
 
-TEST(EinstellungenWindows, OhneAppDataDerOrdnerDesSystems) {
+TEST(EinstellungenWindows, OhneAppDataKeinOrdner) {
   testhilfe::UmgebungSetzen("APPDATA", "");
   auto ordner = konfigurationsOrdner();
-  ASSERT_TRUE(ordner) << ordner.error().Text();
-  EXPECT_TRUE(ordner->is_absolute());
-  EXPECT_EQ(ordner->filename(), "Roaming");
+  ASSERT_FALSE(ordner);
+  EXPECT_EQ(ordner.error().Text(), "%AppData% ist nicht gesetzt");
 }
 
 TEST(EinstellungenWindows, DpapiRundreise) {
