@@ -23,6 +23,11 @@ if ! apt-cache showsrc curl 2>/dev/null | grep -q '^Version:'; then
   if [ -f "$liste" ] && ! grep -q '^Types:.*deb-src' "$liste"; then
     echo "Ergänze deb-src in $liste" >&2
     "${als_root[@]}" sed -i 's/^Types: deb$/Types: deb deb-src/' "$liste"
+  elif [ ! -f "$liste" ] && [ -f /etc/apt/sources.list ]; then
+    # The older one-line form: the same suites once more as deb-src.
+    echo "Ergänze deb-src für /etc/apt/sources.list" >&2
+    sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list |
+      "${als_root[@]}" tee /etc/apt/sources.list.d/krumfelden-quellen.list >/dev/null
   fi
   "${als_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2
 fi
