@@ -22,7 +22,6 @@ basis::Fehler abgelehnt(long long code) {
 basis::Ergebnis<void> Oeffnen(std::string_view adresse) {
   auto datei = basis::Utf16(adresse);
   if (!datei) return std::unexpected(datei.error());
-  auto verb = basis::Utf16("open");
 
   HMODULE shell32 = LoadLibraryW(L"shell32.dll");
   if (!shell32) {
@@ -39,7 +38,7 @@ basis::Ergebnis<void> Oeffnen(std::string_view adresse) {
                              basis::SystemFehler("GetProcAddress", code));
   }
   auto ergebnis = reinterpret_cast<INT_PTR>(
-      ausfuehren(nullptr, verb->c_str(), datei->c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+      ausfuehren(nullptr, L"open", datei->c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   // Left loaded: the shell may still be handing the address over on its own threads.
   if (ergebnis > 32) return {};
   return std::unexpected(abgelehnt(ergebnis));

@@ -59,7 +59,10 @@ TEST(LesenPaket, NichtInstalliert) {
   Spielordner spiel;
   fs::create_directories(spiel.AddOns() / "DIDODa");
   schreiben(spiel.AddOns() / "ROVuruvo" / "rovuruvo.toc", "## Version: 1\n");
+  // Windows finds "ROVuruvo.toc" as "rovuruvo.toc", and so does the game there.
+  bool grossKleinGleich = fs::exists(spiel.AddOns() / "ROVuruvo" / "ROVuruvo.toc");
   for (auto ordner : {"DIDODa", "ROVuruvo", "Quenvar"}) {
+    if (grossKleinGleich && ordner == std::string_view("ROVuruvo")) continue;
     auto stand = spiel.installation.LesenPaket(ordner);
     EXPECT_FALSE(stand.installiert) << ordner;
     EXPECT_EQ(stand.fassung, "");

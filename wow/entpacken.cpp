@@ -108,6 +108,12 @@ basis::Ergebnis<void> ordnerAnlegen(const fs::path& pfad) {
 }
 
 bool unterhalb(const fs::path& ordner, const fs::path& pfad) {
+  // On Windows "/a" is neither absolute nor relative to "a": lexically_relative then does not
+  // refuse it by itself, so a differing root is checked first.
+  if (ordner.root_name() != pfad.root_name() ||
+      ordner.has_root_directory() != pfad.has_root_directory()) {
+    return false;
+  }
   auto relativ = pfad.lexically_normal().lexically_relative(ordner.lexically_normal());
   if (relativ.empty()) return false;
   return *relativ.begin() != "..";
