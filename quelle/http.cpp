@@ -39,8 +39,10 @@ std::expected<UrlGriff, Ausfall> adresseBauen(const std::string& adresse) {
         nichtGebaut(fmt::format("die Adresse {} ist ungültig: Nullbyte", basis::Quote(adresse))));
   }
   // Blanks in a path are sent encoded, as browsers do; everything else must already be a URL.
-  CURLUcode fehler =
-      curl_url_set(url.get(), CURLUPART_URL, adresse.c_str(), CURLU_ALLOW_SPACE | CURLU_URLENCODE);
+  // Any scheme is parsed here, whether this libcurl was built with it or not (the Windows one
+  // knows only HTTP): the transfer itself then refuses all but http and https alike.
+  CURLUcode fehler = curl_url_set(url.get(), CURLUPART_URL, adresse.c_str(),
+                                  CURLU_ALLOW_SPACE | CURLU_URLENCODE | CURLU_NON_SUPPORT_SCHEME);
   if (fehler != CURLUE_OK) {
     return std::unexpected(nichtGebaut(fmt::format(
         "die Adresse {} ist ungültig: {}", basis::Quote(adresse), curl_url_strerror(fehler))));
