@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "basis/datei.h"
@@ -18,13 +19,31 @@ const std::string keineInstallation =
     "Dort liegt keine Spielinstallation. Gesucht wird ein Ordner, in dem _retail_ oder _forever_ "
     "steht, oder der Ordner Interface\\AddOns selbst.";
 
-// A game in the usual folder "C:\World of Warcraft" of the home folder's Wine prefix.
+// A game the discovery finds: in the usual folder "C:\World of Warcraft" of the home folder's
+// Wine prefix, or on Windows through the launcher's database, which the App looks for under the
+// ProgramData that LaufendeApp points at the home folder.
+#ifdef _WIN32
+const std::string gefundenWoher = "Battle.net";
+
+fs::path spielImPraefix(const LaufendeApp& l, std::initializer_list<std::string_view> zweige) {
+  const auto spiel = SpielAnlegen(l.Heim() / "World of Warcraft", zweige);
+  const auto agent = l.Heim() / "Battle.net" / "Agent";
+  fs::create_directories(agent);
+  std::string eintrag = basis::Utf8(spiel) + '\0';
+  std::replace(eintrag.begin(), eintrag.end(), '\\', '/');
+  std::ofstream(agent / "product.db", std::ios::binary) << eintrag;
+  return spiel;
+}
+#else
+const std::string gefundenWoher = "übliche Ablage";
+
 fs::path spielImPraefix(const LaufendeApp& l, std::initializer_list<std::string_view> zweige) {
   const auto praefix = l.Heim() / ".wine";
   fs::create_directories(praefix / "dosdevices");
   fs::create_directory_symlink("../drive_c", praefix / "dosdevices" / "c:");
   return SpielAnlegen(praefix / "drive_c" / "World of Warcraft", zweige);
 }
+#endif
 
 Wert ansicht(const fs::path& wurzel, const std::string& woher) {
   return {{"zweig", basis::Utf8(wurzel.filename())},
@@ -105,7 +124,7 @@ TEST(Stand, AblageUnbekanntWennDerOrdnerNichtAngelegtWerdenKann) {
 TEST(Stand, ErsteAnfrageSuchtEinmal) {
   LaufendeApp l;
   const auto spiel = spielImPraefix(l, {"_retail_"});
-  const Wert erste = liste({ansicht(spiel / "_retail_", "übliche Ablage")});
+  const Wert erste = liste({ansicht(spiel / "_retail_", gefundenWoher)});
   EXPECT_EQ(l.Json("/api/stand")["installationen"], erste);
   // A game added later is not found without a restart or typing its folder.
   SpielAnlegen(spiel, {"_classic_"});
@@ -118,8 +137,8 @@ TEST(Stand, OhneFundWirdBeiJederAnfrageWiederGesucht) {
   EXPECT_EQ(l.Json("/api/stand")["installationen"], Wert::array());
   const auto spiel = spielImPraefix(l, {"_retail_", "_classic_era_"});
   EXPECT_EQ(l.Json("/api/stand")["installationen"],
-            liste({ansicht(spiel / "_retail_", "übliche Ablage"),
-                   ansicht(spiel / "_classic_era_", "übliche Ablage")}));
+            liste({ansicht(spiel / "_retail_", gefundenWoher),
+                   ansicht(spiel / "_classic_era_", gefundenWoher)}));
 }
 
 TEST(Stand, GleichzeitigeErsteAnfragenSehenDasselbe) {
@@ -137,7 +156,7 @@ TEST(Stand, GleichzeitigeErsteAnfragenSehenDasselbe) {
     }
   }
   for (const auto& wert : gesehen) {
-    EXPECT_EQ(wert, liste({ansicht(spiel / "_retail_", "übliche Ablage")}));
+    EXPECT_EQ(wert, liste({ansicht(spiel / "_retail_", gefundenWoher)}));
   }
 }
 
@@ -153,8 +172,8 @@ TEST(Ordner, GetippterOrdnerKommtNachVorn) {
   EXPECT_EQ(l.Json("/api/stand")["installationen"],
             liste({ansicht(getippt / "_forever_", "selbst gewählt"),
                    ansicht(getippt / "_classic_", "selbst gewählt"),
-                   ansicht(gefunden / "_retail_", "übliche Ablage"),
-                   ansicht(gefunden / "_classic_", "übliche Ablage")}));
+                   ansicht(gefunden / "_retail_", gefundenWoher),
+                   ansicht(gefunden / "_classic_", gefundenWoher)}));
 
   // A known one typed again moves to the front once, with the label of the typing; keys match
   // without regard to case.
@@ -165,7 +184,7 @@ TEST(Ordner, GetippterOrdnerKommtNachVorn) {
             liste({ansicht(gefunden / "_classic_", "selbst gewählt"),
                    ansicht(getippt / "_forever_", "selbst gewählt"),
                    ansicht(getippt / "_classic_", "selbst gewählt"),
-                   ansicht(gefunden / "_retail_", "übliche Ablage")}));
+                   ansicht(gefunden / "_retail_", gefundenWoher)}));
   // Typing neither chooses the installation nor saves anything.
   EXPECT_EQ(l.Json("/api/stand")["gewaehlt"], "");
   EXPECT_FALSE(fs::exists(l.Einstellungsdatei()));

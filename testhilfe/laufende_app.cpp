@@ -20,6 +20,7 @@ LaufendeApp::LaufendeApp(einstellungen::Werte werte, oberflaeche::WachTakt takt,
                          const std::string& seite)
     : home_("HOME", basis::Utf8(heim_.Pfad())),
       winePrefix_("WINEPREFIX", ""),
+      programmDaten_("ProgramData", basis::Utf8(heim_.Pfad())),
       app("0.22.1", quelle::Neu(seite), std::move(werte)),
       adresse(gestartet(app, takt).Starten().value()),
       port(std::stoi(adresse.substr(adresse.rfind(':') + 1))),

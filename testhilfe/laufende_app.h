@@ -20,7 +20,8 @@ class LaufendeApp {
   explicit LaufendeApp(einstellungen::Werte werte = {}, oberflaeche::WachTakt takt = {},
                        const std::string& seite = "http://127.0.0.1:9");
 
-  // The temporary home folder; discovery searches the Wine prefix "<Heim>/.wine" in it.
+  // The temporary home folder; discovery searches the Wine prefix "<Heim>/.wine" in it, and on
+  // Windows the launcher's database under it as ProgramData.
   const std::filesystem::path& Heim() const { return heim_.Pfad(); }
   // The settings file the App saves to.
   std::filesystem::path Einstellungsdatei() const;
@@ -37,7 +38,7 @@ class LaufendeApp {
  private:
   KonfigOrdner konfig_;
   Ordner heim_;
-  UmgebungWert home_, winePrefix_;
+  UmgebungWert home_, winePrefix_, programmDaten_;
 
  public:
   oberflaeche::App app;

@@ -1,22 +1,26 @@
+// Under Wine a test reaches programs of the host system, such as lua5.1, through drive Z:. Wine
+// starts such a Unix program detached: no process handle to wait on, no exit code, and standard
+// handles only when they are files. So the program runs inside /bin/sh, which redirects its
+// input and output to files in a folder on the host and writes the exit code last; the test
+// waits for that file.
 #include <windows.h>
 
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
+#include "basis/system_windows.h"
 #include "testhilfe/programm.h"
 
 namespace testhilfe {
 
 namespace {
 
-std::wstring breit(std::string_view text) {
-  if (text.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-  std::wstring ergebnis(std::size_t(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), ergebnis.data(), n);
-  return ergebnis;
-}
+namespace fs = std::filesystem;
 
-// One argument in the quoting that CommandLineToArgvW (and Wine, for a Linux program) undoes.
+// One argument in the quoting that CommandLineToArgvW (and Wine, for a Unix program) undoes.
 std::wstring zitiert(const std::wstring& argument) {
   std::wstring aus = L"\"";
   std::size_t schraeg = 0;
@@ -33,74 +37,61 @@ std::wstring zitiert(const std::wstring& argument) {
   return aus + L"\"";
 }
 
-// Under Wine a host path such as "/usr/bin/lua5.1" is reached through drive Z:.
-std::wstring programmPfad(const std::filesystem::path& programm) {
-  auto text = programm.generic_wstring();
-  if (text.starts_with(L"/")) text = L"Z:" + text;
-  for (auto& c : text) {
-    if (c == L'/') c = L'\\';
-  }
-  return text;
+std::string lesen(const fs::path& datei) {
+  std::ostringstream inhalt;
+  inhalt << std::ifstream(datei, std::ios::binary).rdbuf();
+  return inhalt.str();
 }
 
-void schreibenAlles(HANDLE h, std::string_view text) {
-  while (!text.empty()) {
-    DWORD n = 0;
-    auto stueck = DWORD(std::min<std::size_t>(text.size(), 1 << 20));
-    if (!WriteFile(h, text.data(), stueck, &n, nullptr) || n == 0) break;
-    text.remove_prefix(n);
-  }
-  CloseHandle(h);
+// A fresh folder under the host's /tmp, named by its host path.
+std::string hostOrdner() {
+  static std::atomic<int> zaehler;
+  const std::string pfad = "/tmp/krumfelden-lauf-" + std::to_string(GetCurrentProcessId()) + "-" +
+                           std::to_string(zaehler++);
+  std::error_code fehler;
+  fs::remove_all(L"Z:" + basis::Utf16(pfad).value(), fehler);
+  fs::create_directories(L"Z:" + basis::Utf16(pfad).value(), fehler);
+  return pfad;
 }
+
+constexpr wchar_t shell[] = L"Z:\\bin\\sh";
+constexpr char skript[] =
+    "d=$1; shift; \"$@\" <\"$d/ein\" >\"$d/aus\"; echo $? >\"$d/code.neu\"; "
+    "mv \"$d/code.neu\" \"$d/code\"";
 
 }  // namespace
 
-std::optional<Ausgang> Ausfuehren(const std::filesystem::path& programm,
+std::optional<Ausgang> Ausfuehren(const fs::path& programm,
                                   const std::vector<std::string>& argumente,
                                   std::string_view eingabe) {
-  SECURITY_ATTRIBUTES erben{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE hineinLesen, hineinSchreiben, herausLesen, herausSchreiben;
-  if (!CreatePipe(&hineinLesen, &hineinSchreiben, &erben, 0)) return std::nullopt;
-  if (!CreatePipe(&herausLesen, &herausSchreiben, &erben, 0)) {
-    CloseHandle(hineinLesen), CloseHandle(hineinSchreiben);
-    return std::nullopt;
-  }
-  SetHandleInformation(hineinSchreiben, HANDLE_FLAG_INHERIT, 0);
-  SetHandleInformation(herausLesen, HANDLE_FLAG_INHERIT, 0);
-  auto pfad = programmPfad(programm);
-  std::wstring zeile = zitiert(pfad);
-  for (const auto& a : argumente) zeile += L" " + zitiert(breit(a));
+  const std::string ordner = hostOrdner();
+  const fs::path hier = L"Z:" + basis::Utf16(ordner).value();
+  std::ofstream(hier / "ein", std::ios::binary) << eingabe;
+  std::wstring zeile = zitiert(shell) + L" -c " + zitiert(basis::Utf16(skript).value()) + L" sh " +
+                       zitiert(basis::Utf16(ordner).value()) + L" " +
+                       zitiert(programm.generic_wstring());
+  for (const auto& a : argumente) zeile += L" " + zitiert(basis::Utf16(a).value());
   STARTUPINFOW start{};
   start.cb = sizeof start;
-  start.dwFlags = STARTF_USESTDHANDLES;
-  start.hStdInput = hineinLesen;
-  start.hStdOutput = herausSchreiben;
-  start.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION prozess{};
-  BOOL gestartet = CreateProcessW(pfad.c_str(), zeile.data(), nullptr, nullptr, TRUE,
-                                  CREATE_NO_WINDOW, nullptr, nullptr, &start, &prozess);
-  CloseHandle(hineinLesen);
-  CloseHandle(herausSchreiben);
-  if (!gestartet) {
-    CloseHandle(hineinSchreiben);
-    CloseHandle(herausLesen);
+  if (!CreateProcessW(shell, zeile.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start,
+                      &prozess)) {
     return std::nullopt;
   }
-  std::thread schreiber(schreibenAlles, hineinSchreiben, eingabe);
-  Ausgang ausgang;
-  char puffer[65536];
-  DWORD n = 0;
-  while (ReadFile(herausLesen, puffer, sizeof puffer, &n, nullptr) && n > 0) {
-    ausgang.Ausgabe.append(puffer, n);
+  if (prozess.hProcess) CloseHandle(prozess.hProcess);
+  if (prozess.hThread) CloseHandle(prozess.hThread);
+  const auto ende = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (!fs::exists(hier / "code") && std::chrono::steady_clock::now() < ende) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  CloseHandle(herausLesen);
-  schreiber.join();
-  WaitForSingleObject(prozess.hProcess, INFINITE);
-  DWORD code = 0;
-  GetExitCodeProcess(prozess.hProcess, &code);
-  ausgang.Code = int(code);
-  CloseHandle(prozess.hProcess);
-  CloseHandle(prozess.hThread);
+  std::optional<Ausgang> ausgang;
+  if (fs::exists(hier / "code")) {
+    const std::string code = lesen(hier / "code");
+    // 127: the shell found no such program.
+    if (code != "127\n") ausgang = Ausgang{std::stoi(code), lesen(hier / "aus")};
+  }
+  std::error_code fehler;
+  fs::remove_all(hier, fehler);
   return ausgang;
 }
 

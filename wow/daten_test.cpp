@@ -38,7 +38,9 @@ TEST(DatenLoeschen, KontenUndFiguren) {
       "Interface/AddOns/DIDODa/Library.lua",
   };
   const std::string_view bleibt[] = {
+#ifndef _WIN32  // one file on a file system that ignores letter case
       "WTF/Account/A/SavedVariables/didoda.lua",  // other letter case
+#endif
       "WTF/Account/A/SavedVariables/DIDODa.lua.alt",
       "WTF/Account/A/SavedVariables/ROVuruvo.lua",
       "WTF/Account/A/Realm/OhneSV/Anderes.txt",  // a character without SavedVariables

@@ -180,10 +180,10 @@ TEST(Sequenzen, GleicheNutzlastInZweiKontenZaehltEinmal) {
     return text;
   };
   spiel.Gespeichert("b", "DIDODa", mit("aus b"));
-  spiel.Gespeichert("B", "DIDODa", mit("aus B"));  // "B" sorts before "b"
+  spiel.Gespeichert("B2", "DIDODa", mit("aus B2"));  // "B2" sorts before "b"
   spiel.Gespeichert("c", "DIDODa", R"(["exports"] = { {["text"] = "DIDODA1:y"}, )");  // unclosed
   spiel.Ablegen("WTF/Account/d/SavedVariables/DIDODa.lua/x", "");  // a folder, not a file
-  std::vector<Sequenz> erwartet = {{"DIDODA1:x", "aus B", "B"}};
+  std::vector<Sequenz> erwartet = {{"DIDODA1:x", "aus B2", "B2"}};
   EXPECT_EQ(spiel.Installation().Sequenzen(), erwartet);
 }
 
