@@ -13,6 +13,8 @@ import time
 import unittest
 import urllib.request
 
+import startzeilen
+
 PROGRAMM, KEIN_SOCKET = sys.argv[1], sys.argv[2]
 
 
@@ -46,21 +48,13 @@ class Programm(unittest.TestCase):
     def zeilen(self, prozess, anzahl):
         return [prozess.stdout.readline().decode() for _ in range(anzahl)]
 
-    def pruefe_startzeilen(self, zeilen):
-        self.assertEqual(zeilen[:4], ["\n", "  Krumfelden Addons 0.22.1\n", "\n",
-                                      "  Die Bedienung läuft in deinem Browser:\n"])
-        self.assertRegex(zeilen[4], r"^    http://127\.0\.0\.1:\d+\n$")
-        self.assertEqual(zeilen[5:], ["\n", "  Dieses Fenster offen lassen. Zum Beenden schließen.\n",
-                                      "\n"])
-        return zeilen[4].strip()
-
     def laden(self, adresse):
         with urllib.request.urlopen(adresse, timeout=10) as antwort:
             return antwort.status, antwort.headers["Content-Type"], antwort.read()
 
     def test_ohne_browser_seite_und_bilder_dann_beendet_bei_unterbrechung(self):
         prozess = self.starten("-kein-browser")
-        adresse = self.pruefe_startzeilen(self.zeilen(prozess, 8))
+        adresse = startzeilen.pruefen(self, self.zeilen(prozess, 8))
         status, art, seite = self.laden(adresse + "/")
         self.assertEqual((status, art), (200, "text/html; charset=utf-8"))
         self.assertIn(b"<title>Krumfelden Addons</title>", seite)
@@ -84,7 +78,7 @@ class Programm(unittest.TestCase):
     def test_browser_wird_mit_der_adresse_geoeffnet(self):
         env = umgebung(self.ordner, PATH=falsches_xdg_open(self.ordner, 0))
         prozess = self.starten(env=env)
-        adresse = self.pruefe_startzeilen(self.zeilen(prozess, 8))
+        adresse = startzeilen.pruefen(self, self.zeilen(prozess, 8))
         for _ in range(100):
             if os.path.exists(os.path.join(self.ordner, "geoeffnet")):
                 break
@@ -98,7 +92,7 @@ class Programm(unittest.TestCase):
     def test_browser_geht_nicht_auf(self):
         env = umgebung(self.ordner, PATH=falsches_xdg_open(self.ordner, 3))
         prozess = self.starten(env=env)
-        adresse = self.pruefe_startzeilen(self.zeilen(prozess, 8))
+        adresse = startzeilen.pruefen(self, self.zeilen(prozess, 8))
         self.assertEqual(self.zeilen(prozess, 3), [
             "  Der Browser ging nicht von selbst auf.\n",
             "  Kopiere die Adresse oben und ruf sie von Hand auf.\n", "\n"])

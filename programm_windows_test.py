@@ -20,6 +20,8 @@ import time
 import unittest
 import urllib.request
 
+import startzeilen
+
 WINE, PROGRAMM = sys.argv[1], sys.argv[2]
 
 
@@ -56,18 +58,10 @@ class Programm(unittest.TestCase):
             prozess.kill()
         prozess.communicate()
 
-    def pruefe_startzeilen(self, zeilen):
-        self.assertEqual(zeilen[:4], ["\n", "  Krumfelden Addons 0.22.1\n", "\n",
-                                      "  Die Bedienung läuft in deinem Browser:\n"])
-        self.assertRegex(zeilen[4], r"^    http://127\.0\.0\.1:\d+\n$")
-        self.assertEqual(zeilen[5:], ["\n", "  Dieses Fenster offen lassen. Zum Beenden schließen.\n",
-                                      "\n"])
-        return zeilen[4].strip()
-
     def test_startzeilen_seite_und_browser(self):
         prozess = self.starten()
         # Read as bytes: UTF-8 as it stands, and no carriage returns before the line feeds.
-        adresse = self.pruefe_startzeilen([prozess.stdout.readline().decode() for _ in range(8)])
+        adresse = startzeilen.pruefen(self, [prozess.stdout.readline().decode() for _ in range(8)])
         with urllib.request.urlopen(adresse + "/", timeout=10) as antwort:
             self.assertEqual(antwort.status, 200)
             self.assertEqual(antwort.headers["Content-Type"], "text/html; charset=utf-8")
