@@ -6,7 +6,10 @@
 #include <limits>
 #include <regex>
 
+#include "basis/datei.h"
+#include "testhilfe/katalog.h"
 #include "testhilfe/laufende_app.h"
+#include "testhilfe/spielordner.h"
 
 namespace oberflaeche {
 namespace {
@@ -142,6 +145,39 @@ TEST(Waechter, AnhaltenBeendetDasWarten) {
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(l.app.wache->Stand(), (Wache{.An = false, .Minuten = 5, .Meldung = "gelöscht"}));
   EXPECT_EQ(letzter.Meldung, "Noch kein Spielordner gewählt.");
+}
+
+TEST(Waechter, AnhaltenBrichtEinenLaufendenBlickNichtAb) {
+  testhilfe::Gildenseite seite;
+  testhilfe::KatalogAnbieten(seite, {{.ordner = "DIDODa", .aktuell = "1.0", .pflicht = true}});
+  // The package answers late, so the switch goes off while the look is downloading it.
+  auto spaet = testhilfe::SeitenAntwort::Json(200, testhilfe::AddonZip("DIDODa", "1.0"));
+  spaet.art = "application/zip";
+  spaet.warten = 300ms;
+  seite.Setzen(testhilfe::ZipPfad("DIDODa"), spaet);
+  LaufendeApp l({}, {.ersteWartezeit = 500ms, .minute = 10s}, seite.Adresse());
+  const auto spiel = testhilfe::SpielAnlegen(l.Heim() / "WoW" / "_retail_");
+  const auto addOns = basis::Utf8(spiel / "Interface" / "AddOns");
+  ASSERT_EQ(l.Json("/api/ordner", Karte{{"pfad", basis::Utf8(spiel)}}.dump())["addons"], addOns);
+  {
+    std::lock_guard sperre(l.app.mu);
+    l.app.werte.AddOns = addOns;
+  }
+  ASSERT_TRUE(warteBis([&] {
+    for (const auto& anfrage : seite.Anfragen()) {
+      if (anfrage.pfad == testhilfe::ZipPfad("DIDODa")) return true;
+    }
+    return false;
+  }));
+  EXPECT_EQ(l.Json("/api/wache", R"({"an": false})")["wache"]["an"], false);
+  ASSERT_TRUE(warteBis([&] { return geschaut(l.app); }));
+  // The look ran to its end: the package is in place and its status recorded.
+  const Wache stand = l.app.wache->Stand();
+  EXPECT_FALSE(stand.An);
+  EXPECT_EQ(stand.Meldung, "DIDODa Addon 1.0 eingespielt. Wenn WoW läuft, tippe /reload.");
+  EXPECT_EQ(stand.Fehler, "");
+  EXPECT_EQ(basis::DateiLesen(spiel / "Interface" / "AddOns" / "DIDODa" / "DIDODa.toc"),
+            "## Version: 1.0\n");
 }
 
 TEST(Waechter, SchnellesEinUndAusVonVielenSeiten) {
