@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "quelle/regeln.h"
 #include "quelle/server.h"
 #include "testhilfe/gildenseite.h"
 
@@ -10,10 +11,9 @@ namespace quelle {
 namespace {
 
 using namespace std::chrono_literals;
+using testhilfe::AnfrageFrist;
 using testhilfe::Gildenseite;
 using testhilfe::SeitenAntwort;
-
-constexpr std::size_t MiB = 1 << 20;
 
 // What every delivery has: its raw payload and the site's refusal.
 struct Geliefert {
@@ -55,14 +55,6 @@ const Abruf abrufe[] = {
      }},
 };
 
-basis::Frist frist() {
-  return basis::Frist().Kind(30s);
-}
-
-bool beginntMit(const std::string& text, const std::string& anfang) {
-  return text.rfind(anfang, 0) == 0;
-}
-
 TEST(Lieferungen, RohUndAnfrage) {
   Gildenseite seite;
   auto client = Neu(seite.Adresse());
@@ -71,7 +63,7 @@ TEST(Lieferungen, RohUndAnfrage) {
     seite.Setzen(abruf.pfad,
                  SeitenAntwort::Json(200, std::string(R"({"anzahl":2, ")") + abruf.rohSchluessel +
                                               "\" : " + roh + R"( , "unbekannt":{"x":[1]}})"));
-    auto ergebnis = abruf.holen(*client, frist(), "geheim");
+    auto ergebnis = abruf.holen(*client, AnfrageFrist(), "geheim");
     ASSERT_TRUE(ergebnis) << abruf.name << ": " << ergebnis.error().Text();
     EXPECT_EQ(ergebnis->roh, roh) << abruf.name;
     EXPECT_EQ(ergebnis->fehler, "") << abruf.name;
@@ -129,7 +121,7 @@ TEST(Lieferungen, Antworten) {
         koerper.replace(pos, 5, gross);
       }
       seite.Setzen(abruf.pfad, SeitenAntwort::Json(fall.status, koerper));
-      auto ergebnis = abruf.holen(*client, frist(), "k");
+      auto ergebnis = abruf.holen(*client, AnfrageFrist(), "k");
       auto wo = std::string(abruf.name) + " " + std::to_string(fall.status) + " " + koerper;
       if (fall.roh) {
         ASSERT_TRUE(ergebnis) << wo << ": " << ergebnis.error().Text();
@@ -137,7 +129,7 @@ TEST(Lieferungen, Antworten) {
         EXPECT_EQ(ergebnis->fehler, fall.fehler) << wo;
       } else {
         ASSERT_FALSE(ergebnis) << wo;
-        EXPECT_TRUE(beginntMit(ergebnis.error().Text(), fall.fehler))
+        EXPECT_TRUE(ergebnis.error().Text().starts_with(fall.fehler))
             << wo << ": " << ergebnis.error().Text();
         if (!fall.fehler.starts_with("die Antwort")) {
           EXPECT_EQ(ergebnis.error().Text(), fall.fehler) << wo;
@@ -155,15 +147,15 @@ TEST(Lieferungen, Felder) {
   seite.Setzen("/api/app/raid", SeitenAntwort::Json(200, R"({"darfMelden":true,"raids":[]})"));
   seite.Setzen("/api/app/notizen", SeitenAntwort::Json(200, R"({"anzahl":4})"));
   seite.Setzen("/api/app/quenvar", SeitenAntwort::Json(200, R"({"anzahl":5})"));
-  auto sequenzen = client->Sequenzen(frist(), "k");
+  auto sequenzen = client->Sequenzen(AnfrageFrist(), "k");
   ASSERT_TRUE(sequenzen);
   EXPECT_EQ(sequenzen->Stand, "s7");
   EXPECT_EQ(sequenzen->Anzahl, 3);
-  auto raid = client->Raid(frist(), "k");
+  auto raid = client->Raid(AnfrageFrist(), "k");
   ASSERT_TRUE(raid);
   EXPECT_TRUE(raid->DarfMelden);
-  EXPECT_EQ(client->Notizen(frist(), "k")->Anzahl, 4);
-  EXPECT_EQ(client->QuenvarPakete(frist(), "k")->Anzahl, 5);
+  EXPECT_EQ(client->Notizen(AnfrageFrist(), "k")->Anzahl, 4);
+  EXPECT_EQ(client->QuenvarPakete(AnfrageFrist(), "k")->Anzahl, 5);
 }
 
 TEST(Lieferungen, Groessengrenzen) {
@@ -191,7 +183,7 @@ TEST(Lieferungen, Groessengrenzen) {
       return a.name == std::string(fall.name);
     });
     seite.Setzen(abruf.pfad, SeitenAntwort::Json(200, antwort(abruf.rohSchluessel, fall.groesse)));
-    auto ergebnis = abruf.holen(*client, frist(), "k");
+    auto ergebnis = abruf.holen(*client, AnfrageFrist(), "k");
     auto wo = std::string(abruf.name) + " " + std::to_string(fall.groesse);
     if (fall.lesbar) {
       ASSERT_TRUE(ergebnis) << wo << ": " << ergebnis.error().Text();
@@ -199,7 +191,7 @@ TEST(Lieferungen, Groessengrenzen) {
           << wo;
     } else {
       ASSERT_FALSE(ergebnis) << wo;
-      EXPECT_TRUE(beginntMit(ergebnis.error().Text(), "die Antwort war nicht lesbar: ")) << wo;
+      EXPECT_TRUE(ergebnis.error().Text().starts_with("die Antwort war nicht lesbar: ")) << wo;
       EXPECT_LT(ergebnis.error().Text().size(), 300u) << wo;
     }
   }
@@ -211,7 +203,7 @@ TEST(Lieferungen, TiefVerschachtelteNutzlastBrauchtKeinenBaum) {
   seite.Setzen("/api/app/notizen",
                SeitenAntwort::Json(200, R"({"notizen":)" + std::string(tiefe, '[') +
                                             std::string(tiefe, ']') + R"(,"anzahl":1})"));
-  auto notizen = Neu(seite.Adresse())->Notizen(frist(), "k");
+  auto notizen = Neu(seite.Adresse())->Notizen(AnfrageFrist(), "k");
   ASSERT_TRUE(notizen) << notizen.error().Text();
   EXPECT_EQ(notizen->Notizen.size(), 2 * tiefe);
   EXPECT_EQ(notizen->Anzahl, 1);
@@ -229,15 +221,15 @@ TEST(Lieferungen, FristUndAusfall) {
   auto notizen = client->Notizen(basis::Frist().Kind(300ms), "k");
   EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
   ASSERT_FALSE(raid);
-  EXPECT_TRUE(beginntMit(raid.error().Text(), "die Seite war nicht erreichbar: "));
+  EXPECT_TRUE(raid.error().Text().starts_with("die Seite war nicht erreichbar: "));
   EXPECT_TRUE(raid.error().Ist(basis::Abgelaufen));
   ASSERT_FALSE(notizen);
-  EXPECT_TRUE(beginntMit(notizen.error().Text(), "die Antwort war nicht lesbar: "));
+  EXPECT_TRUE(notizen.error().Text().starts_with("die Antwort war nicht lesbar: "));
   EXPECT_TRUE(notizen.error().Ist(basis::Abgelaufen));
 
-  auto schlechterSchluessel = client->Sequenzen(frist(), "a\nb");
+  auto schlechterSchluessel = client->Sequenzen(AnfrageFrist(), "a\nb");
   ASSERT_FALSE(schlechterSchluessel);
-  EXPECT_TRUE(beginntMit(schlechterSchluessel.error().Text(), "die Kopfzeile"));
+  EXPECT_TRUE(schlechterSchluessel.error().Text().starts_with("die Kopfzeile"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "quelle/regeln.h"
 #include "testhilfe/gildenseite.h"
 #include "testhilfe/umgebung.h"
 
@@ -9,18 +10,9 @@ namespace quelle {
 namespace {
 
 using namespace std::chrono_literals;
+using testhilfe::AnfrageFrist;
 using testhilfe::Gildenseite;
 using testhilfe::SeitenAntwort;
-
-constexpr std::size_t MiB = 1 << 20;
-
-basis::Frist frist() {
-  return basis::Frist().Kind(30s);
-}
-
-bool beginntMit(const std::string& text, const std::string& anfang) {
-  return text.rfind(anfang, 0) == 0;
-}
 
 TEST(Neu, AdressenUndUmgebung) {
   auto standard = Neu("");
@@ -62,7 +54,7 @@ TEST(Pakete, LiestDenKatalog) {
      "seite":"https://x/d","pflicht":true,"neu":{"version":"1.2.3","html":"<p>neu</p>"},
      "spiele":["retail","classic"],"unbekannt":[1,2]},
     {"ordner":"Quenvar","neu":null}],"weiteres":{}})"));
-  auto pakete = Neu(seite.Adresse())->Pakete(frist());
+  auto pakete = Neu(seite.Adresse())->Pakete(AnfrageFrist());
   ASSERT_TRUE(pakete) << pakete.error().Text();
   ASSERT_EQ(pakete->size(), 2u);
   const auto& p = (*pakete)[0];
@@ -125,14 +117,14 @@ TEST(Pakete, Antworten) {
   auto client = Neu(seite.Adresse());
   for (const auto& fall : faelle) {
     seite.Setzen("/api/pakete", SeitenAntwort::Json(fall.status, fall.koerper));
-    auto pakete = client->Pakete(frist());
+    auto pakete = client->Pakete(AnfrageFrist());
     auto wo = std::to_string(fall.status) + " " + fall.koerper.substr(0, 60);
     if (fall.anzahl) {
       ASSERT_TRUE(pakete) << wo << ": " << pakete.error().Text();
       EXPECT_EQ(pakete->size(), *fall.anzahl) << wo;
     } else {
       ASSERT_FALSE(pakete) << wo;
-      EXPECT_TRUE(beginntMit(pakete.error().Text(), fall.fehler))
+      EXPECT_TRUE(pakete.error().Text().starts_with(fall.fehler))
           << wo << ": " << pakete.error().Text();
       if (fall.fehler.starts_with("die Seite antwortete")) {
         EXPECT_EQ(pakete.error().Text(), fall.fehler);
@@ -144,7 +136,7 @@ TEST(Pakete, Antworten) {
 TEST(Pakete, AdresseMitSchraegstrichAmEnde) {
   Gildenseite seite;
   seite.Setzen("//api/pakete", SeitenAntwort::Json(200, R"({"pakete":[{"ordner":"A"}]})"));
-  auto pakete = Neu(seite.Adresse() + "/")->Pakete(frist());
+  auto pakete = Neu(seite.Adresse() + "/")->Pakete(AnfrageFrist());
   ASSERT_TRUE(pakete) << pakete.error().Text();
   EXPECT_EQ(pakete->size(), 1u);
   EXPECT_EQ(seite.Anfragen().at(0).ziel, "//api/pakete");
@@ -159,19 +151,19 @@ TEST(Pakete, NichtErreichbarUndFrist) {
   auto pakete = Neu(seite.Adresse())->Pakete(basis::Frist().Kind(300ms));
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
   ASSERT_FALSE(pakete);
-  EXPECT_TRUE(beginntMit(pakete.error().Text(), "die Seite war nicht erreichbar: "));
+  EXPECT_TRUE(pakete.error().Text().starts_with("die Seite war nicht erreichbar: "));
   EXPECT_TRUE(pakete.error().Ist(basis::Abgelaufen));
 
-  auto unbrauchbar = Neu("keine Adresse")->Pakete(frist());
+  auto unbrauchbar = Neu("keine Adresse")->Pakete(AnfrageFrist());
   ASSERT_FALSE(unbrauchbar);
-  EXPECT_TRUE(beginntMit(unbrauchbar.error().Text(), "die Adresse ")) << unbrauchbar.error().Text();
+  EXPECT_TRUE(unbrauchbar.error().Text().starts_with("die Adresse ")) << unbrauchbar.error().Text();
 }
 
 TEST(Pakete, FolgtUmleitungen) {
   Gildenseite seite;
   seite.Setzen("/api/pakete", SeitenAntwort::Umleitung(301, "/neu/api/pakete"));
   seite.Setzen("/neu/api/pakete", SeitenAntwort::Json(200, R"({"pakete":[{"ordner":"A"}]})"));
-  auto pakete = Neu(seite.Adresse())->Pakete(frist());
+  auto pakete = Neu(seite.Adresse())->Pakete(AnfrageFrist());
   ASSERT_TRUE(pakete) << pakete.error().Text();
   EXPECT_EQ(pakete->size(), 1u);
 }
@@ -195,7 +187,7 @@ TEST(Paket, Herunterladen) {
   auto client = Neu("http://127.0.0.1:9");  // the download names its own host
   for (const auto& fall : faelle) {
     seite.Setzen("/d/paket.zip", SeitenAntwort::Json(fall.status, fall.koerper));
-    auto paket = client->Paket(frist(), seite.Adresse() + "/d/paket.zip");
+    auto paket = client->Paket(AnfrageFrist(), seite.Adresse() + "/d/paket.zip");
     auto wo = std::to_string(fall.status) + " " + std::to_string(fall.koerper.size());
     if (fall.groesse) {
       ASSERT_TRUE(paket) << wo << ": " << paket.error().Text();
@@ -220,21 +212,21 @@ TEST(Paket, AbbruchUndAusfall) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
   ASSERT_FALSE(langsam);
   EXPECT_TRUE(langsam.error().Ist(basis::Abgelaufen)) << langsam.error().Text();
-  EXPECT_FALSE(beginntMit(langsam.error().Text(), "das Paket ließ sich nicht laden"));
+  EXPECT_FALSE(langsam.error().Text().starts_with("das Paket ließ sich nicht laden"));
 
   std::string weg;
   {
     Gildenseite vorbei;
     weg = vorbei.Adresse();
   }
-  auto fehlt = client->Paket(frist(), weg + "/paket.zip");
+  auto fehlt = client->Paket(AnfrageFrist(), weg + "/paket.zip");
   ASSERT_FALSE(fehlt);
-  EXPECT_TRUE(beginntMit(fehlt.error().Text(), "das Paket ließ sich nicht laden: "))
+  EXPECT_TRUE(fehlt.error().Text().starts_with("das Paket ließ sich nicht laden: "))
       << fehlt.error().Text();
 
-  auto kaputt = client->Paket(frist(), "::");
+  auto kaputt = client->Paket(AnfrageFrist(), "::");
   ASSERT_FALSE(kaputt);
-  EXPECT_TRUE(beginntMit(kaputt.error().Text(), "die Adresse ")) << kaputt.error().Text();
+  EXPECT_TRUE(kaputt.error().Text().starts_with("die Adresse ")) << kaputt.error().Text();
 }
 
 TEST(Client, ClassCodexFolgtKeinerUmleitung) {
@@ -245,8 +237,8 @@ TEST(Client, ClassCodexFolgtKeinerUmleitung) {
   Anfrage anfrage;
   anfrage.adresse = seite.Adresse() + "/a";
   anfrage.grenze = MiB;
-  auto gilde = client->http.Senden(frist(), anfrage);
-  auto classCodex = client->classCodexHttp.Senden(frist(), anfrage);
+  auto gilde = client->http.Senden(AnfrageFrist(), anfrage);
+  auto classCodex = client->classCodexHttp.Senden(AnfrageFrist(), anfrage);
   ASSERT_TRUE(gilde);
   ASSERT_TRUE(classCodex);
   EXPECT_EQ(gilde->status, 200);

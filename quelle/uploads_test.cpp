@@ -3,6 +3,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "quelle/regeln.h"
 #include "quelle/server.h"
 #include "testhilfe/gildenseite.h"
 
@@ -10,18 +11,9 @@ namespace quelle {
 namespace {
 
 using namespace std::chrono_literals;
+using testhilfe::AnfrageFrist;
 using testhilfe::Gildenseite;
 using testhilfe::SeitenAntwort;
-
-constexpr std::size_t MiB = 1 << 20;
-
-basis::Frist frist() {
-  return basis::Frist().Kind(30s);
-}
-
-bool beginntMit(const std::string& text, const std::string& anfang) {
-  return text.rfind(anfang, 0) == 0;
-}
 
 const std::vector<std::string> texte = {"DIDODA1:eins", "ZUVNOTIZ1:a&b=c<d>\"e\"",
                                         "DIDODA1:\xC3\xA4\x01\xFF\xFE"};
@@ -71,7 +63,7 @@ TEST(Uploads, Anfrage) {
   auto client = Neu(seite.Adresse());
   for (const auto& sendung : sendungen) {
     seite.Setzen(sendung.pfad, SeitenAntwort::Json(200, "{}"));
-    ASSERT_TRUE(sendung.senden(*client, frist())) << sendung.name;
+    ASSERT_TRUE(sendung.senden(*client, AnfrageFrist())) << sendung.name;
     const auto anfrage = seite.Anfragen().back();
     EXPECT_EQ(anfrage.methode, "POST") << sendung.name;
     EXPECT_EQ(anfrage.ziel, sendung.pfad) << sendung.name;
@@ -126,7 +118,7 @@ TEST(Uploads, Antworten) {
   for (const auto& sendung : sendungen) {
     for (const auto& fall : faelle) {
       seite.Setzen(sendung.pfad, SeitenAntwort::Json(fall.status, fall.koerper));
-      auto ergebnis = sendung.senden(*client, frist());
+      auto ergebnis = sendung.senden(*client, AnfrageFrist());
       auto wo = std::string(sendung.name) + " " + std::to_string(fall.status) + " " +
                 fall.koerper.substr(0, 50);
       if (fall.fehler.empty()) {
@@ -134,7 +126,7 @@ TEST(Uploads, Antworten) {
         continue;
       }
       ASSERT_FALSE(ergebnis) << wo;
-      EXPECT_TRUE(beginntMit(ergebnis.error().Text(), fall.fehler))
+      EXPECT_TRUE(ergebnis.error().Text().starts_with(fall.fehler))
           << wo << ": " << ergebnis.error().Text();
       if (!fall.fehler.starts_with("die Antwort")) {
         EXPECT_EQ(ergebnis.error().Text(), fall.fehler);
@@ -159,22 +151,22 @@ TEST(Uploads, Zahlen) {
     {"ok":true,"schluessel":"abend-1","ende":-1700000000123,"zugeordnet":3,"unbekannt":["Xy"]},
     {"ok":false,"fehler":"zu alt"}]})"));
 
-  auto sequenzen = client->SequenzenSenden(frist(), "k", texte);
+  auto sequenzen = client->SequenzenSenden(AnfrageFrist(), "k", texte);
   ASSERT_TRUE(sequenzen);
   EXPECT_EQ((Zahlen{sequenzen->Neu, sequenzen->Aufgefrischt, sequenzen->Uebersprungen,
                     sequenzen->Unlesbar}),
             (Zahlen{1, 2, 3, 4}));
-  auto messwerte = client->MesswerteSenden(frist(), "k", texte);
+  auto messwerte = client->MesswerteSenden(AnfrageFrist(), "k", texte);
   ASSERT_TRUE(messwerte);
   EXPECT_EQ((Zahlen{messwerte->Angenommen, messwerte->Unlesbar}), (Zahlen{5, 6}));
-  auto talente = client->TalenteSenden(frist(), "k", texte);
+  auto talente = client->TalenteSenden(AnfrageFrist(), "k", texte);
   ASSERT_TRUE(talente);
   EXPECT_EQ(talente->Uebernommen, 7);
-  auto buch = client->BuchSenden(frist(), "DIDODA1:buch");
+  auto buch = client->BuchSenden(AnfrageFrist(), "DIDODA1:buch");
   ASSERT_TRUE(buch);
   EXPECT_EQ(buch->Spezialisierung, "Feuer");
   EXPECT_EQ((Zahlen{buch->Neu, buch->Bekannt, buch->Nachgeschlagen}), (Zahlen{8, 9, 10}));
-  auto abende = client->AbendeSenden(frist(), "k", {"ZUVABEND1:a", "ZUVABEND1:b"});
+  auto abende = client->AbendeSenden(AnfrageFrist(), "k", {"ZUVABEND1:a", "ZUVABEND1:b"});
   ASSERT_TRUE(abende);
   ASSERT_EQ(abende->size(), 2u);
   EXPECT_TRUE((*abende)[0].OK);
@@ -195,12 +187,12 @@ TEST(Uploads, FristUndAusfall) {
   auto buch = Neu(seite.Adresse())->BuchSenden(basis::Frist().Kind(300ms), "DIDODA1:x");
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
   ASSERT_FALSE(buch);
-  EXPECT_TRUE(beginntMit(buch.error().Text(), "die Seite war nicht erreichbar: "));
+  EXPECT_TRUE(buch.error().Text().starts_with("die Seite war nicht erreichbar: "));
   EXPECT_TRUE(buch.error().Ist(basis::Abgelaufen));
 
-  auto unbrauchbar = Neu("nicht/da")->NotizenSenden(frist(), "k", texte);
+  auto unbrauchbar = Neu("nicht/da")->NotizenSenden(AnfrageFrist(), "k", texte);
   ASSERT_FALSE(unbrauchbar);
-  EXPECT_TRUE(beginntMit(unbrauchbar.error().Text(), "die Adresse ")) << unbrauchbar.error().Text();
+  EXPECT_TRUE(unbrauchbar.error().Text().starts_with("die Adresse ")) << unbrauchbar.error().Text();
 }
 
 }  // namespace

@@ -10,7 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "basis/frist.h"
+
 namespace testhilfe {
+
+// The deadline of one call against the fake site: so long that only a call that hangs meets it.
+inline basis::Frist AnfrageFrist() {
+  return basis::Frist().Kind(std::chrono::seconds(30));
+}
 
 struct SeitenAntwort {
   int status = 200;
