@@ -35,15 +35,11 @@ class Nachsehen : public ::testing::Test {
   testhilfe::Gildenseite seite;
   fs::path spiel =
       testhilfe::SpielAnlegen(ordner.Pfad() / "World of Warcraft", {"_retail_", "_classic_"});
-  wow::Installation retail = installation("_retail_");
-  wow::Installation classic = installation("_classic_");
+  wow::Installation retail = testhilfe::GetippteInstallation(spiel, "_retail_");
+  wow::Installation classic = testhilfe::GetippteInstallation(spiel, "_classic_");
   einstellungen::Werte werte = gewaehlt(retail.AddOns);
   std::unique_ptr<App> app;
 
-  wow::Installation installation(const std::string& zweig) const {
-    return {basis::Utf8(spiel / zweig), basis::Utf8(spiel / zweig / "Interface" / "AddOns"),
-            "selbst gewählt"};
-  }
   void anlegen(const std::string& adresse = "") {
     app = std::make_unique<App>("0.22.1", quelle::Neu(adresse.empty() ? seite.Adresse() : adresse),
                                 werte);
@@ -51,9 +47,8 @@ class Nachsehen : public ::testing::Test {
   }
   static void vorhanden(const wow::Installation& installation, const std::string& ordner,
                         const std::string& fassung) {
-    auto datei = basis::PfadAusUtf8(installation.AddOns) / ordner / (ordner + ".toc");
-    fs::create_directories(datei.parent_path());
-    ASSERT_TRUE(basis::DateiErsetzen(datei, "## Version: " + fassung + "\n", fs::perms(0644)));
+    testhilfe::TocSchreiben(basis::PfadAusUtf8(installation.AddOns) / ordner / (ordner + ".toc"),
+                            fassung);
   }
   static std::string fassung(const wow::Installation& installation, const std::string& ordner) {
     auto stand = installation.LesenPaket(ordner);

@@ -26,16 +26,6 @@ using testhilfe::SeitenAntwort;
 
 const std::string kReload = " Wenn WoW läuft, tippe /reload.";
 
-wow::Installation installationIn(const fs::path& spiel, const std::string& zweig) {
-  return {basis::Utf8(spiel / zweig), basis::Utf8(spiel / zweig / "Interface" / "AddOns"),
-          "selbst gewählt"};
-}
-
-void tocSchreiben(const fs::path& datei, const std::string& fassung) {
-  fs::create_directories(datei.parent_path());
-  ASSERT_TRUE(basis::DateiErsetzen(datei, "## Version: " + fassung + "\n", fs::perms(0644)));
-}
-
 // The version of `ordner` on disk, checked to be one whole package as AddonZip builds it.
 std::string ganzeFassung(const wow::Installation& installation, const std::string& ordner,
                          int weitere = 0) {
@@ -64,8 +54,8 @@ class Paketendpunkte : public ::testing::Test {
   testhilfe::Gildenseite seite;
   fs::path spiel =
       testhilfe::SpielAnlegen(ordner.Pfad() / "World of Warcraft", {"_retail_", "_classic_"});
-  wow::Installation retail = installationIn(spiel, "_retail_");
-  wow::Installation classic = installationIn(spiel, "_classic_");
+  wow::Installation retail = testhilfe::GetippteInstallation(spiel, "_retail_");
+  wow::Installation classic = testhilfe::GetippteInstallation(spiel, "_classic_");
   std::unique_ptr<App> app;
   std::unique_ptr<httplib::Client> client;
 
@@ -122,7 +112,7 @@ TEST_F(Paketendpunkte, ListeNachZweigMitInstalliertemStand) {
                            .neuHtml = "<p>Neu & besser</p>"},
                           {.ordner = "Nurklassik", .aktuell = "2.0", .spiele = {"classic"}},
                           {.ordner = "Ohne", .aktuell = "1.0"}});
-  tocSchreiben(basis::PfadAusUtf8(retail.AddOns) / "DIDODa" / "DIDODa.toc", "1.2");
+  testhilfe::TocSchreiben(basis::PfadAusUtf8(retail.AddOns) / "DIDODa" / "DIDODa.toc", "1.2");
   einstellungen::Werte werte;
   werte.Entfernt = {"Ohne"};
   starten(seite.Adresse(), werte);
@@ -222,7 +212,7 @@ TEST_F(Paketendpunkte, EinspielenAbgelehntOhneFolgen) {
                           {.ordner = "Weg", .aktuell = "1.0"}});
   seite.Setzen(testhilfe::ZipPfad("Kaputt"), SeitenAntwort::Json(200, std::string(300, 'k')));
   seite.Setzen(testhilfe::ZipPfad("Weg"), SeitenAntwort::Json(404, "weg"));
-  tocSchreiben(basis::PfadAusUtf8(retail.AddOns) / "DIDODa" / "DIDODa.toc", "0.9");
+  testhilfe::TocSchreiben(basis::PfadAusUtf8(retail.AddOns) / "DIDODa" / "DIDODa.toc", "0.9");
   auto vorher = testhilfe::Baum(spiel.parent_path());
 
   struct Fall {
@@ -262,7 +252,7 @@ TEST_F(Paketendpunkte, EntfernenUndWiederEinspielen) {
   KatalogAnbieten(seite, {{.ordner = "DIDODa", .aktuell = "1.0"}});
   ASSERT_TRUE(einspielen(0, "DIDODa").contains("meldung"));
   auto addOns = basis::PfadAusUtf8(retail.AddOns);
-  tocSchreiben(addOns / "Eigenes" / "Eigenes.toc", "1");
+  testhilfe::TocSchreiben(addOns / "Eigenes" / "Eigenes.toc", "1");
   fs::create_directories(addOns / "DIDODa.alt");
 
   EXPECT_EQ(entfernen(0, "DIDODa"),
@@ -305,8 +295,8 @@ TEST_F(Paketendpunkte, EntfernenUndWiederEinspielen) {
 
 TEST_F(Paketendpunkte, UnerreichbareSeite) {
   testhilfe::Ordner leer;
-  tocSchreiben(basis::PfadAusUtf8(retail.AddOns) / "DIDODa" / "DIDODa.toc", "1");
-  tocSchreiben(basis::PfadAusUtf8(retail.AddOns) / "ClassCodex" / "ClassCodex.toc", "1");
+  testhilfe::TocSchreiben(basis::PfadAusUtf8(retail.AddOns) / "DIDODa" / "DIDODa.toc", "1");
+  testhilfe::TocSchreiben(basis::PfadAusUtf8(retail.AddOns) / "ClassCodex" / "ClassCodex.toc", "1");
   std::string adresse;
   {
     testhilfe::Gildenseite weg;
@@ -334,8 +324,8 @@ TEST_F(Paketendpunkte, UnerreichbareSeite) {
 TEST_F(Paketendpunkte, FremderOrdnerNameWirdNieZumPfad) {
   // Without the check, "../Fremd" would name Interface/Fremd beside AddOns.
   auto interface = basis::PfadAusUtf8(retail.AddOns).parent_path();
-  tocSchreiben(interface / "Fremd" / "Fremd.toc", "9");
-  tocSchreiben(interface / "Fremd.toc", "9");
+  testhilfe::TocSchreiben(interface / "Fremd" / "Fremd.toc", "9");
+  testhilfe::TocSchreiben(interface / "Fremd.toc", "9");
   KatalogAnbieten(seite, {{.ordner = "../Fremd", .aktuell = "6.6", .pflicht = true}});
   auto vorher = testhilfe::Baum(spiel.parent_path());
 
@@ -356,7 +346,7 @@ void langsam(std::string_view schritt) {
 
 TEST_F(Paketendpunkte, SeiteUndWaechterSpielenGleichzeitigEin) {
   constexpr int kWeitere = 200;
-  tocSchreiben(basis::PfadAusUtf8(retail.AddOns) / "DIDODa" / "DIDODa.toc", "1.0");
+  testhilfe::TocSchreiben(basis::PfadAusUtf8(retail.AddOns) / "DIDODa" / "DIDODa.toc", "1.0");
   KatalogAnbieten(seite, {{.ordner = "DIDODa", .aktuell = "2.0"}}, kWeitere);
   einstellungen::Werte werte;
   werte.AddOns = retail.AddOns;

@@ -6,6 +6,7 @@
 #include "basis/text.h"
 #include "testhilfe/baum.h"
 #include "testhilfe/ordner.h"
+#include "testhilfe/spielordner.h"
 #include "wow/zip_eintrag.h"
 
 namespace wow {
@@ -20,9 +21,7 @@ void schreiben(const fs::path& pfad, std::string_view inhalt) {
 
 struct Spielordner {
   testhilfe::Ordner ordner;
-  Installation installation{basis::Utf8(ordner.Pfad() / "_retail_"),
-                            basis::Utf8(ordner.Pfad() / "_retail_" / "Interface" / "AddOns"),
-                            "selbst gewählt"};
+  Installation installation = testhilfe::GetippteInstallation(ordner.Pfad(), "_retail_");
   fs::path AddOns() const { return basis::PfadAusUtf8(installation.AddOns); }
 };
 
