@@ -6,23 +6,13 @@
 #include <vector>
 
 #include "basis/datei.h"
+#include "basis/system_windows.h"
 #include "wow/finden_intern.h"
 #include "wow/pfad.h"
 
 namespace wow {
 
 namespace {
-
-std::string alsUtf8(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int laenge =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-  if (laenge <= 0) return {};
-  std::string aus(std::size_t(laenge), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), aus.data(), laenge, nullptr,
-                      nullptr);
-  return aus;
-}
 
 std::wstring breit(std::string_view ascii) {
   return std::wstring(ascii.begin(), ascii.end());
@@ -45,7 +35,7 @@ std::optional<std::string> stringWert(HKEY schluessel, const wchar_t* name) {
   if (status != ERROR_SUCCESS || (typ != REG_SZ && typ != REG_EXPAND_SZ)) return std::nullopt;
   std::wstring text(groesse / sizeof(wchar_t), L'\0');
   std::memcpy(text.data(), daten.data(), text.size() * sizeof(wchar_t));
-  return alsUtf8(std::wstring_view(text).substr(0, text.find(L'\0')));
+  return basis::Utf8AusUtf16(std::wstring_view(text).substr(0, text.find(L'\0')));
 }
 
 std::optional<std::string> installPath(const RegistryQuelle& quelle) {
@@ -89,7 +79,7 @@ std::vector<std::string> ausRegistry() {
 }
 
 std::vector<std::string> ausBattleNet() {
-  const auto programmDaten = alsUtf8(umgebung(L"ProgramData"));
+  const auto programmDaten = basis::Utf8AusUtf16(umgebung(L"ProgramData"));
   if (programmDaten.empty()) return {};
   const auto datei = verbinden(programmDaten, {"Battle.net", "Agent", "product.db"});
   auto inhalt = basis::DateiLesen(basis::PfadAusUtf8(datei));

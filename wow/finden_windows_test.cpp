@@ -6,8 +6,10 @@
 #include <fstream>
 
 #include "basis/datei.h"
+#include "basis/system_windows.h"
 #include "testhilfe/ordner.h"
 #include "testhilfe/spielordner.h"
+#include "testhilfe/umgebung.h"
 #include "wow/finden.h"
 #include "wow/finden_intern.h"
 #include "wow/pfad.h"
@@ -22,10 +24,7 @@ const std::wstring wow6432 = L"SOFTWARE\\WOW6432Node\\Blizzard Entertainment\\Wo
 const std::wstring wowSchluessel = L"SOFTWARE\\Blizzard Entertainment\\World of Warcraft";
 
 std::wstring breit(std::string_view utf8) {
-  std::wstring aus(utf8.size(), L'\0');
-  aus.resize(
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), aus.data(), int(aus.size())));
-  return aus;
+  return basis::Utf16(utf8).value();
 }
 
 // The raw bytes of a string value as the registry stores it, with its NUL.
@@ -92,21 +91,6 @@ class InstallPath {
   std::optional<std::pair<DWORD, std::string>> vorher_;
 };
 
-// Sets the process environment's "ProgramData" (empty: removes it) and restores it.
-class ProgramData {
- public:
-  explicit ProgramData(const std::string& wert) {
-    wchar_t puffer[32768];
-    DWORD laenge = GetEnvironmentVariableW(L"ProgramData", puffer, 32768);
-    if (laenge > 0 && laenge < 32768) vorher_ = std::wstring(puffer, laenge);
-    SetEnvironmentVariableW(L"ProgramData", wert.empty() ? nullptr : breit(wert).c_str());
-  }
-  ~ProgramData() { SetEnvironmentVariableW(L"ProgramData", vorher_ ? vorher_->c_str() : nullptr); }
-
- private:
-  std::optional<std::wstring> vorher_;
-};
-
 TEST(FindenWindows, RegistryQuellenInIhrerReihenfolge) {
   InstallPath benutzer(HKEY_CURRENT_USER, wowSchluessel);
   ASSERT_TRUE(benutzer.Beschreibbar());
@@ -163,15 +147,15 @@ TEST(FindenWindows, LauncherDatenbank) {
   std::ofstream(agent / "product.db", std::ios::binary)
       << std::string("\n\x03wow\0 C:/Games/World of Warcraft/\0wow\0", 36);
   {
-    ProgramData pd(basis::Utf8(tmp.Pfad()));
+    testhilfe::UmgebungWert pd("ProgramData", basis::Utf8(tmp.Pfad()));
     EXPECT_EQ(ausBattleNet(), std::vector<std::string>{"C:\\Games\\World of Warcraft"});
   }
   {
-    ProgramData pd("");
+    testhilfe::UmgebungWert pd("ProgramData", "");
     EXPECT_TRUE(ausBattleNet().empty());
   }
   {
-    ProgramData pd(basis::Utf8(tmp.Pfad() / "fehlt"));
+    testhilfe::UmgebungWert pd("ProgramData", basis::Utf8(tmp.Pfad() / "fehlt"));
     EXPECT_TRUE(ausBattleNet().empty());
   }
 }
@@ -191,7 +175,7 @@ TEST(FindenWindows, FindenUeberAlleQuellen) {
   std::string db = launcherSpiel + '\0' + kleinAscii(registrySpiel) + '\0';
   std::replace(db.begin(), db.end(), '\\', '/');
   std::ofstream(agent / "product.db", std::ios::binary) << db;
-  ProgramData pd(b);
+  testhilfe::UmgebungWert pd("ProgramData", b);
 
   const auto gefunden = Finden();
   auto finde = [&](const std::string& wurzel) {
